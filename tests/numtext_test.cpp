@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 
 namespace veltrane {
 namespace {
@@ -16,14 +17,17 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Independent oracle: |x| cut to `digits` significant digits by the standard
-// library's correctly rounded conversions, read back as the nearest T.
+// library's correctly rounded conversions, read back as the nearest T
+// (infinity when the cut leaves T's range).
 template <typename T>
 T CutByStandardLibrary(T x, int digits) {
   char buffer[64];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
                                digits - 1);
   T back = 0;
-  std::from_chars(buffer, written.ptr, back);
+  if (std::from_chars(buffer, written.ptr, back).ec == std::errc::result_out_of_range) {
+    return std::numeric_limits<T>::infinity();
+  }
   return back;
 }
 
@@ -297,6 +301,15 @@ TEST(FormatSignedBlank, MarksPositiveWithABlankAndDropsTheZeroBeforeThePoint) {
   }
 }
 
+TEST(NumberTextProperties, TheFifteenDigitCutOfTheLargestDoublesLeavesTheRange) {
+  // 1.7976931348623157E+308 to 15 digits is 1.79769313486232E+308, above the
+  // largest Double: the strict reader refuses it, the lenient one gives inf.
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_EQ(FormatSignedBlank(largest), " 1.79769313486232E+308");
+  EXPECT_EQ(ReadDouble(FormatSignedBlank(largest)), std::nullopt);
+  EXPECT_EQ(ReadLeadingNumber(FormatGeneral(-largest)), -kInf);
+}
+
 // ---------------------------------------------------------------- properties
 
 // Doubles spread over the whole range: random bit patterns (finite only), and
@@ -333,10 +346,10 @@ TEST(NumberTextProperties, ReadDoubleOfFormatSignedBlankIsTheValueCutToFifteenDi
   for (int i = 0; i < 200000; ++i) {
     const double x = values.Next();
     const std::string text = FormatSignedBlank(x);
-    const std::optional<double> back = ReadDouble(text);
-    ASSERT_TRUE(back.has_value()) << text;
     const double expected = x == 0 ? 0.0 : std::copysign(CutByStandardLibrary(std::fabs(x), 15), x);
-    ASSERT_EQ(*back, expected) << std::hexfloat << x << " -> \"" << text << '"';
+    const std::optional<double> back = ReadDouble(text);
+    ASSERT_EQ(back, std::isinf(expected) ? std::nullopt : std::optional(expected))
+        << std::hexfloat << x << " -> \"" << text << '"';
     ASSERT_EQ(ReadLeadingNumber(text), expected) << text;
   }
 }
