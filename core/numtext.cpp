@@ -1,5 +1,6 @@
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -169,10 +170,20 @@ double ReadRadixInteger(std::string_view digits, bool hexadecimal) {
   return value;
 }
 
+bool HasNonAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
 template <typename T>
 std::optional<T> ReadStrict(std::string_view text) {
-  const std::string folded = FoldFullWidth(text);
-  std::string_view rest = folded;
+  // Only texts with non-ASCII bytes can hold full-width forms; the others are
+  // read in place.
+  std::string folded;
+  std::string_view rest = text;
+  if (HasNonAscii(text)) {
+    folded = FoldFullWidth(text);
+    rest = folded;
+  }
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
   const DecimalForm form = ScanDecimal(rest);
@@ -182,66 +193,69 @@ std::optional<T> ReadStrict(std::string_view text) {
   return form.negative ? -magnitude : magnitude;
 }
 
-// The significant digits of |value| cut to `precision` digits (nearest, an
-// exact tie to even, as the standard conversion does), trailing zeros
-// dropped, and the decimal exponent of the first digit.
-struct CutDigits {
-  std::string digits;
-  int exponent = 0;
-};
-
+// Writes a finite, non-zero magnitude cut to `precision` significant digits
+// (nearest, an exact tie to even, as the standard conversion does), trailing
+// zeros dropped: plain decimals while 1E-05 <= cut < 10^precision, else the
+// exponent form. Works in fixed buffers: the texts are short and written on
+// every keystroke.
 template <typename T>
-CutDigits Cut(T magnitude, int precision) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, precision - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  CutDigits cut;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') cut.digits += c;
-  }
-  while (cut.digits.size() > 1 && cut.digits.back() == '0') cut.digits.pop_back();
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  cut.exponent);
-  return cut;
-}
+std::string WriteMagnitude(T magnitude, int precision, char sign, bool zeroBeforePoint) {
+  char scientific[48];  // d.ddddddddddddddde+ddd
+  const auto converted = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                       std::chars_format::scientific, precision - 1);
+  const char* const exponentMark = std::find(scientific, converted.ptr, 'e');
 
-// Writes the cut digits of a non-zero magnitude: plain decimals while
-// 1E-05 <= magnitude < 10^precision, else the exponent form.
-std::string WriteDigits(const CutDigits& cut, int precision, bool zeroBeforePoint) {
-  const std::string& d = cut.digits;
-  const int e = cut.exponent;
-  std::string out;
-  if (e >= -5 && e < precision) {
-    if (e >= 0) {
-      const auto integerDigits = static_cast<std::size_t>(e) + 1;
-      if (d.size() <= integerDigits) {
-        out = d + std::string(integerDigits - d.size(), '0');
-      } else {
-        out = d.substr(0, integerDigits) + "." + d.substr(integerDigits);
+  char digits[24];
+  int digitCount = 0;
+  for (const char* c = scientific; c != exponentMark; ++c) {
+    if (*c != '.') digits[digitCount++] = *c;
+  }
+  while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
+  int exponent = 0;
+  const char* exponentDigits = exponentMark + 1;
+  if (*exponentDigits == '+') ++exponentDigits;
+  std::from_chars(exponentDigits, converted.ptr, exponent);
+
+  char out[64];
+  int n = 0;
+  if (sign != 0) out[n++] = sign;
+  if (exponent >= -5 && exponent < precision) {
+    if (exponent >= 0) {
+      const int integerDigits = exponent + 1;
+      for (int i = 0; i < integerDigits; ++i) out[n++] = i < digitCount ? digits[i] : '0';
+      if (digitCount > integerDigits) {
+        out[n++] = '.';
+        for (int i = integerDigits; i < digitCount; ++i) out[n++] = digits[i];
       }
     } else {
-      out = (zeroBeforePoint ? "0." : ".") + std::string(static_cast<std::size_t>(-e - 1), '0') + d;
+      if (zeroBeforePoint) out[n++] = '0';
+      out[n++] = '.';
+      for (int i = -1; i > exponent; --i) out[n++] = '0';
+      for (int i = 0; i < digitCount; ++i) out[n++] = digits[i];
     }
-    return out;
+  } else {
+    out[n++] = digits[0];
+    if (digitCount > 1) {
+      out[n++] = '.';
+      for (int i = 1; i < digitCount; ++i) out[n++] = digits[i];
+    }
+    out[n++] = 'E';
+    out[n++] = exponent < 0 ? '-' : '+';
+    const int exponentMagnitude = exponent < 0 ? -exponent : exponent;
+    if (exponentMagnitude < 10) out[n++] = '0';
+    n = static_cast<int>(std::to_chars(out + n, out + sizeof out, exponentMagnitude).ptr - out);
   }
-  out = d.substr(0, 1);
-  if (d.size() > 1) out += "." + d.substr(1);
-  out += e < 0 ? "E-" : "E+";
-  const std::string exponentDigits = std::to_string(e < 0 ? -e : e);
-  if (exponentDigits.size() < 2) out += '0';
-  out += exponentDigits;
-  return out;
+  return std::string(out, static_cast<std::size_t>(n));
 }
 
+// `positiveMark` is written before zero and positive values (0 for none).
 template <typename T>
-std::string Format(T value, int precision, std::string_view positiveMark, bool zeroBeforePoint) {
+std::string Format(T value, int precision, char positiveMark, bool zeroBeforePoint) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0) return std::string(positiveMark) + "0";
-  const std::string sign = std::signbit(value) ? "-" : std::string(positiveMark);
-  return sign + WriteDigits(Cut(std::fabs(value), precision), precision, zeroBeforePoint);
+  if (value == 0) return positiveMark != 0 ? std::string{positiveMark, '0'} : std::string("0");
+  const char sign = std::signbit(value) ? '-' : positiveMark;
+  return WriteMagnitude(std::fabs(value), precision, sign, zeroBeforePoint);
 }
 
 constexpr int kDoubleDigits = 15;
@@ -250,14 +264,18 @@ constexpr int kSingleDigits = 7;
 }  // namespace
 
 double ReadLeadingNumber(std::string_view text) {
-  std::string compact;
-  for (char c : FoldFullWidth(text)) {
-    if (!IsLenientBlank(c)) compact += c;
+  std::string compactText;
+  std::string_view compact = text;
+  if (HasNonAscii(text) || std::any_of(text.begin(), text.end(), IsLenientBlank)) {
+    for (char c : FoldFullWidth(text)) {
+      if (!IsLenientBlank(c)) compactText += c;
+    }
+    compact = compactText;
   }
   if (compact.size() >= 2 && compact[0] == '&') {
     const char radix = compact[1];
-    if (radix == 'H' || radix == 'h') return ReadRadixInteger(std::string_view(compact).substr(2), true);
-    if (radix == 'O' || radix == 'o') return ReadRadixInteger(std::string_view(compact).substr(2), false);
+    if (radix == 'H' || radix == 'h') return ReadRadixInteger(compact.substr(2), true);
+    if (radix == 'O' || radix == 'o') return ReadRadixInteger(compact.substr(2), false);
   }
   const DecimalForm form = ScanDecimal(compact);
   if (!form.hasDigits) return 0;
@@ -283,12 +301,12 @@ float RoundHalfEven(float value, int decimals) {
   return static_cast<float>(RoundHalfEven(static_cast<double>(value), decimals));
 }
 
-std::string FormatGeneral(double value) { return Format(value, kDoubleDigits, "", true); }
+std::string FormatGeneral(double value) { return Format(value, kDoubleDigits, 0, true); }
 
-std::string FormatGeneral(float value) { return Format(value, kSingleDigits, "", true); }
+std::string FormatGeneral(float value) { return Format(value, kSingleDigits, 0, true); }
 
 std::string FormatGeneral(std::int16_t value) { return std::to_string(value); }
 
-std::string FormatSignedBlank(double value) { return Format(value, kDoubleDigits, " ", false); }
+std::string FormatSignedBlank(double value) { return Format(value, kDoubleDigits, ' ', false); }
 
 }  // namespace veltrane
