@@ -1,0 +1,521 @@
+// Veltrane: the window toolkit over Qt Widgets.
+#include "ui/toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+// The pictures are built into this static library; a program linking it
+// registers them before the first window needs one.
+static void InitPictures() {
+  static const bool initialised = [] {
+    Q_INIT_RESOURCE(resources);
+    return true;
+  }();
+  (void)initialised;
+}
+
+namespace veltrane::toolkit {
+
+// ---- Units ---------------------------------------------------------------
+
+int TwipsToPixels(int twips, double logicalDpi) {
+  constexpr double kTwipsPerInch = 1440;
+  return static_cast<int>(std::lround(twips * logicalDpi / kTwipsPerInch));
+}
+
+int TwipsToPixels(int twips) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TwipsToPixels(twips, screen != nullptr ? screen->logicalDotsPerInch() : 96.0);
+}
+
+namespace {
+
+QRect ToPixels(const TwipsRect& rect) {
+  return QRect(TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
+               TwipsToPixels(rect.height));
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// ---- Fonts and colours ---------------------------------------------------
+
+void InstallFontSubstitutions() {
+  static const bool installed = [] {
+    const QString ming = QStringLiteral("AR PL UMing CN");
+    const QString kai = QStringLiteral("AR PL UKai CN");
+    const QString heiFallback = QStringLiteral("WenQuanYi Zen Hei");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {ming, heiFallback});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {kai, heiFallback});
+    // FangSong is a Song face with the slant and strokes of Kai; no free
+    // FangSong is packaged, and Ming is the nearer of the two in weight.
+    QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), {ming, kai, heiFallback});
+    return true;
+  }();
+  (void)installed;
+}
+
+QColor FromBgr(BgrColor color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+}  // namespace
+
+QFont MakeFont(const FontSpec& spec) {
+  InstallFontSubstitutions();
+  const FontSpec& resolved = spec.face != nullptr ? spec : kWindowDefaultFont;
+  QFont font(QString::fromUtf8(resolved.face));
+  font.setPointSizeF(resolved.points);
+  font.setBold(resolved.bold);
+  return font;
+}
+
+// ---- Controls ------------------------------------------------------------
+
+namespace {
+
+// A picture at its own size from the top-left corner of the box, clipped to
+// the inside of the border; never scaled or centred.
+class PictureBox : public QFrame {
+ public:
+  PictureBox(QWidget* parent, const QString& resource) : QFrame(parent), picture_(resource) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawPixmap(contentsRect().topLeft(), picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+// Keeps a status bar on the bottom edge of its parent at the full width.
+class BottomEdgeAnchor : public QObject {
+ public:
+  BottomEdgeAnchor(QWidget& parent, QWidget& bar) : QObject(&parent), bar_(&bar) {
+    parent.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && bar_ != nullptr) {
+      const QWidget* parent = static_cast<QWidget*>(watched);
+      const int height = bar_->height();
+      bar_->setGeometry(0, parent->height() - height, parent->width(), height);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> bar_;
+};
+
+QWidget* NewControl(QWidget& client, const ControlSpec& spec) {
+  const QString caption = QString::fromUtf8(spec.caption);
+  switch (spec.kind) {
+    case Kind::Label: {
+      auto* label = new QLabel(caption, &client);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setWordWrap(true);
+      return label;
+    }
+    case Kind::TextField:
+      return new QLineEdit(&client);
+    case Kind::ComboBox: {
+      auto* comboBox = new QComboBox(&client);
+      comboBox->setEditable(true);
+      comboBox->setInsertPolicy(QComboBox::NoInsert);
+      // Neither completion nor matching of typed text: only a pick from the
+      // list selects an entry. QComboBox selects (and reports as activated)
+      // an entry whose text the user typed when editing finishes; cut that
+      // path off.
+      comboBox->setCompleter(nullptr);
+      QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
+      comboBox->setEditText(caption);
+      return comboBox;
+    }
+    case Kind::PushButton: {
+      auto* button = new QPushButton(caption, &client);
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      return button;
+    }
+    case Kind::PictureBox:
+      return new PictureBox(&client, caption);
+    case Kind::StatusBar: {
+      auto* statusBar = new QStatusBar(&client);
+      new BottomEdgeAnchor(client, *statusBar);
+      return statusBar;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* Controls::find(const char* name) const {
+  const auto found = byName_.find(std::string_view(name));
+  return found != byName_.end() ? found->second : nullptr;
+}
+
+Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
+  Controls controls;
+  std::vector<std::pair<int, QWidget*>> focusChain;
+  for (const ControlSpec& spec : table) {
+    QWidget* widget = NewControl(client, spec);
+    widget->setObjectName(QString::fromUtf8(spec.name));
+    widget->setGeometry(ToPixels(spec.rect));
+    if (spec.font.face != nullptr) {
+      widget->setFont(MakeFont(spec.font));
+    }
+    if (spec.backColor != kSystemColor || spec.foreColor != kSystemColor) {
+      QPalette palette = widget->palette();
+      if (spec.backColor != kSystemColor) {
+        palette.setColor(widget->backgroundRole(), FromBgr(spec.backColor));
+      }
+      if (spec.foreColor != kSystemColor) {
+        palette.setColor(widget->foregroundRole(), FromBgr(spec.foreColor));
+      }
+      widget->setPalette(palette);
+    }
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      focusChain.emplace_back(spec.tabIndex, widget);
+    }
+    controls.add(spec.name, widget);
+  }
+  std::stable_sort(focusChain.begin(), focusChain.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 1; i < focusChain.size(); ++i) {
+    QWidget::setTabOrder(focusChain[i - 1].second, focusChain[i].second);
+  }
+  if (!focusChain.empty()) {
+    focusChain.front().second->setFocus(Qt::OtherFocusReason);
+  }
+  return controls;
+}
+
+void AddItem(QComboBox* comboBox, std::string_view entry) {
+  const QString editText = comboBox->currentText();
+  const int selected = comboBox->currentIndex();
+  comboBox->addItem(FromUtf8(entry));
+  // Adding to an empty list selects the entry; take that back.
+  comboBox->setCurrentIndex(selected);
+  comboBox->setEditText(editText);
+}
+
+void CreateMenu(QMainWindow& form, std::span<const MenuSpec> table) {
+  QMenuBar* menuBar = form.menuBar();
+  menuBar->setNativeMenuBar(false);
+  std::map<std::string, QMenu*, std::less<>> menus;
+  const auto isParent = [&table](const char* name) {
+    return std::any_of(table.begin(), table.end(), [name](const MenuSpec& item) {
+      return item.parent != nullptr && std::string_view(item.parent) == name;
+    });
+  };
+  for (const MenuSpec& item : table) {
+    const QString caption = QString::fromUtf8(item.caption);
+    QAction* action = nullptr;
+    if (isParent(item.name)) {
+      QMenu* menu = menuBar->addMenu(caption);
+      menu->setObjectName(QString::fromUtf8(item.name));
+      menus.emplace(item.name, menu);
+      action = menu->menuAction();
+    } else if (item.parent == nullptr) {
+      action = menuBar->addAction(caption);
+    } else {
+      action = menus.at(item.parent)->addAction(caption);
+    }
+    action->setObjectName(QString::fromUtf8(item.name));
+  }
+}
+
+QAction* MenuItem(QMainWindow& form, const char* name) {
+  return form.findChild<QAction*>(QString::fromUtf8(name));
+}
+
+// ---- Status bar panels ---------------------------------------------------
+
+namespace {
+
+Clock& CurrentClock() {
+  static Clock clock = [] { return QDateTime::currentDateTime(); };
+  return clock;
+}
+
+class Panel : public QLabel {
+ public:
+  Panel(QWidget* parent, const PanelSpec& spec)
+      : QLabel(parent),
+        widthPixels_(TwipsToPixels(spec.widthTwips)),
+        minWidthPixels_(TwipsToPixels(spec.minWidthTwips)) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setIndent(2);
+  }
+  QSize sizeHint() const override { return {widthPixels_, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override {
+    return {minWidthPixels_, QLabel::minimumSizeHint().height()};
+  }
+
+ private:
+  int widthPixels_;
+  int minWidthPixels_;
+};
+
+// Shows the clock's date or time and renews it at every full minute, the
+// moment the text can change (the date changes at midnight, a full minute).
+class ClockPanel : public Panel {
+ public:
+  ClockPanel(QWidget* parent, const PanelSpec& spec, QString format)
+      : Panel(parent, spec), format_(std::move(format)) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Renew(); });
+    Renew();
+  }
+
+ private:
+  void Renew() {
+    const QDateTime now = CurrentClock()();
+    setText(now.toString(format_));
+    constexpr int kMillisecondsPerMinute = 60'000;
+    const int intoMinute = now.time().msecsSinceStartOfDay() % kMillisecondsPerMinute;
+    timer_.start(kMillisecondsPerMinute - intoMinute);
+  }
+
+  QString format_;
+  QTimer timer_{this};
+};
+
+}  // namespace
+
+void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
+  auto* bar = qobject_cast<QStatusBar*>(&statusBar);
+  int number = 0;
+  for (const PanelSpec& spec : panels) {
+    Panel* panel = nullptr;
+    switch (spec.kind) {
+      case PanelKind::Text:
+        panel = new Panel(bar, spec);
+        panel->setText(QString::fromUtf8(spec.text));
+        break;
+      case PanelKind::Date:
+        panel = new ClockPanel(bar, spec, QStringLiteral("yyyy-MM-dd"));
+        break;
+      case PanelKind::Time:
+        panel = new ClockPanel(bar, spec, QStringLiteral("HH:mm"));
+        break;
+    }
+    panel->setObjectName(QStringLiteral("Panel%1").arg(++number));
+    bar->addWidget(panel);
+  }
+}
+
+Clock SetClock(Clock clock) {
+  return std::exchange(CurrentClock(), std::move(clock));
+}
+
+// ---- Texts ---------------------------------------------------------------
+
+namespace {
+SetTextObserver& CurrentSetTextObserver() {
+  static SetTextObserver observer;
+  return observer;
+}
+int setTextDepth = 0;
+}  // namespace
+
+std::string GetText(const QLineEdit* field) {
+  return field->text().toStdString();
+}
+
+std::string GetText(const QComboBox* comboBox) {
+  return comboBox->currentText().toStdString();
+}
+
+void SetText(QLineEdit* field, std::string_view text) {
+  if (field == nullptr) {
+    return;  // the window is closed: there is no field to show the text
+  }
+  const QString newText = FromUtf8(text);
+  ++setTextDepth;
+  if (const SetTextObserver& observer = CurrentSetTextObserver()) {
+    observer(*field, newText, setTextDepth, newText != field->text());
+  }
+  field->setText(newText);
+  --setTextDepth;
+}
+
+SetTextObserver SetSetTextObserver(SetTextObserver observer) {
+  return std::exchange(CurrentSetTextObserver(), std::move(observer));
+}
+
+// ---- Events --------------------------------------------------------------
+
+void OnClick(QPushButton* button, std::function<void()> handler) {
+  QObject::connect(button, &QPushButton::clicked, button, [handler = std::move(handler)] { handler(); });
+}
+
+void OnClick(QAction* item, std::function<void()> handler) {
+  QObject::connect(item, &QAction::triggered, item, [handler = std::move(handler)] { handler(); });
+}
+
+void OnChange(QLineEdit* field, std::function<void()> handler) {
+  QObject::connect(field, &QLineEdit::textChanged, field, [handler = std::move(handler)] { handler(); });
+}
+
+void OnClick(QComboBox* comboBox, std::function<void()> handler) {
+  QObject::connect(comboBox, &QComboBox::activated, comboBox,
+                   [handler = std::move(handler)] { handler(); });
+}
+
+// ---- Windows -------------------------------------------------------------
+
+namespace {
+
+// The form tells its window object when it is closed: from then on the
+// window is not loaded, although Qt deletes the widgets a moment later.
+class Form : public QMainWindow {
+ public:
+  explicit Form(std::function<void()> onClosed) : onClosed_(std::move(onClosed)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+      onClosed_();
+    }
+  }
+
+ private:
+  std::function<void()> onClosed_;
+};
+
+struct Slot {
+  std::function<void()> empty;
+  std::function<void()> close;
+};
+
+std::vector<Slot>& Slots() {
+  static std::vector<Slot> windowSlots;
+  return windowSlots;
+}
+
+int beepCount = 0;
+
+}  // namespace
+
+Window::Window(const WindowSpec& spec) : spec_(spec) {}
+
+Window::~Window() {
+  delete form_.data();
+}
+
+void Window::Show() {
+  if (form_ == nullptr) {
+    InitPictures();
+    auto* form = new Form([this] { form_ = nullptr; });
+    form_ = form;
+    form->setObjectName(QString::fromUtf8(spec_.name));
+    form->setWindowTitle(QString::fromUtf8(spec_.caption));
+    QIcon icon(QString::fromUtf8(spec_.icon));
+    icon.addFile(QString::fromUtf8(spec_.largeIcon));
+    form->setWindowIcon(icon);
+    form->setFont(MakeFont(kWindowDefaultFont));
+    auto* client = new QWidget(form);
+    form->setCentralWidget(client);
+
+    Build(*form, *client);
+
+    // The spec places the client area; a menu bar stands above it.
+    const QRect clientArea = ToPixels(spec_.clientArea);
+    const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
+    form->setGeometry(clientArea.adjusted(0, -menuHeight, 0, 0));
+
+    Load();
+  }
+  if (!form_->isVisible()) {
+    form_->show();
+  }
+  form_->raise();
+  form_->activateWindow();
+}
+
+void Window::Close() {
+  if (form_ != nullptr) {
+    form_->close();
+  }
+}
+
+bool Window::IsLoaded() const {
+  return form_ != nullptr;
+}
+
+QMainWindow* Window::form() const {
+  return form_.data();
+}
+
+namespace detail {
+void RegisterSlot(std::function<void()> empty, std::function<void()> close) {
+  Slots().push_back({std::move(empty), std::move(close)});
+}
+}  // namespace detail
+
+void EndProgram() {
+  for (const Slot& slot : Slots()) {
+    slot.close();
+  }
+  QCoreApplication::exit(0);
+}
+
+void EmptyWindowSlots() {
+  const std::vector<Slot> emptied = std::exchange(Slots(), {});
+  for (const Slot& slot : emptied) {
+    slot.empty();
+  }
+  // Windows closed earlier are still waiting for Qt to delete them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Beep() {
+  ++beepCount;
+  QApplication::beep();
+}
+
+int BeepCount() {
+  return beepCount;
+}
+
+}  // namespace veltrane::toolkit
