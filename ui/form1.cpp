@@ -1,0 +1,166 @@
+// Veltrane: the main window.
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <array>
+
+#include "core/stock.h"
+#include "ui/form2.h"
+#include "ui/form4.h"
+
+namespace veltrane {
+
+namespace {
+
+using toolkit::ControlSpec;
+using toolkit::FontSpec;
+using toolkit::Kind;
+
+constexpr toolkit::WindowSpec kForm1{
+    "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png",
+    {4365, 3180, 5985, 4950}};
+
+constexpr FontSpec kSong105{"宋体", 10.5};
+constexpr FontSpec kKai1575Bold{"楷体_GB2312", 15.75, true};
+constexpr FontSpec kSong9{"宋体", 9};
+constexpr toolkit::BgrColor kLightYellow = 0x00C0FFFF;
+
+// Places in twips; tab indices give the focus order Text1, Text2, Text3,
+// Text4, Command1, Command2, Text5, Text6, Picture1, Text7, Text8, Text9,
+// Command3, Text10, Text11.
+constexpr std::array kControls = {
+    //            name        kind              caption           left   top   width height tab font
+    ControlSpec{"Label1",   Kind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
+    ControlSpec{"Text1",    Kind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
+    ControlSpec{"Label2",   Kind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
+    ControlSpec{"Text2",    Kind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
+    ControlSpec{"Label3",   Kind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
+    ControlSpec{"Text3",    Kind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
+    ControlSpec{"Label4",   Kind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
+    ControlSpec{"Text4",    Kind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
+    ControlSpec{"Label5",   Kind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
+    ControlSpec{"Text5",    Kind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
+    ControlSpec{"Label6",   Kind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
+    ControlSpec{"Text6",    Kind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
+    ControlSpec{"Label8",   Kind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
+    ControlSpec{"Text7",    Kind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
+    ControlSpec{"Label9",   Kind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
+    ControlSpec{"Text8",    Kind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
+    ControlSpec{"Label10",  Kind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
+    ControlSpec{"Text9",    Kind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
+    ControlSpec{"Label11",  Kind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
+    ControlSpec{"Text10",   Kind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
+    ControlSpec{"Label12",  Kind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
+    ControlSpec{"Text11",   Kind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
+    ControlSpec{"Command1", Kind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
+    ControlSpec{"Command3", Kind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
+    ControlSpec{"Command2", Kind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
+    ControlSpec{"Picture1", Kind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
+    ControlSpec{"StatusBar1", Kind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
+};
+
+constexpr std::array kMenu = {
+    toolkit::MenuSpec{"文件1", "文件"},
+    toolkit::MenuSpec{"打印1", "打印", "文件1"},
+    toolkit::MenuSpec{"退出1", "退出", "文件1"},
+    toolkit::MenuSpec{"Bx", "扁线规表"},
+    toolkit::MenuSpec{"关于", "关于"},
+};
+
+constexpr std::array kPanels = {
+    toolkit::PanelSpec{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
+    toolkit::PanelSpec{toolkit::PanelKind::Date, 1440, 1440},
+    toolkit::PanelSpec{toolkit::PanelKind::Time, 1440, 1440},
+};
+
+constexpr std::string_view kDefaultUnitPrice = "70";  // 元/kg
+
+}  // namespace
+
+Form1::Form1() : Window(kForm1) {}
+
+void Form1::Build(QMainWindow& form, QWidget& client) {
+  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+  toolkit::CreateMenu(form, kMenu);
+  Text1 = controls.get<QLineEdit>("Text1");
+  Text2 = controls.get<QLineEdit>("Text2");
+  Text3 = controls.get<QLineEdit>("Text3");
+  Text4 = controls.get<QLineEdit>("Text4");
+  Text5 = controls.get<QLineEdit>("Text5");
+  Text6 = controls.get<QLineEdit>("Text6");
+  Command1 = controls.get<QPushButton>("Command1");
+  Text7 = controls.get<QLineEdit>("Text7");
+  Text8 = controls.get<QLineEdit>("Text8");
+  Text9 = controls.get<QLineEdit>("Text9");
+  Text10 = controls.get<QLineEdit>("Text10");
+  Text11 = controls.get<QLineEdit>("Text11");
+  Command3 = controls.get<QPushButton>("Command3");
+  Command2 = controls.get<QPushButton>("Command2");
+  Picture1 = controls.get<QWidget>("Picture1");
+  StatusBar1 = controls.get<QStatusBar>("StatusBar1");
+  文件1 = toolkit::MenuItem(form, "文件1");
+  打印1 = toolkit::MenuItem(form, "打印1");
+  退出1 = toolkit::MenuItem(form, "退出1");
+  Bx = toolkit::MenuItem(form, "Bx");
+  关于 = toolkit::MenuItem(form, "关于");
+  toolkit::SetPanels(*StatusBar1, kPanels);
+
+  toolkit::OnClick(Command1, [this] { Command1Click(); });
+  toolkit::OnClick(Command3, [this] { Command3Click(); });
+  toolkit::OnClick(Command2, [this] { Command2Click(); });
+  toolkit::OnClick(退出1, [this] { 退出1Click(); });
+  toolkit::OnClick(Bx, [this] { BxClick(); });
+  toolkit::OnClick(关于, [this] { 关于Click(); });
+}
+
+void Form1::Load() {
+  toolkit::SetText(Text5, kDefaultUnitPrice);
+  toolkit::SetText(Text10, kDefaultUnitPrice);
+}
+
+// The price rests on the weight text just written, read back from its field,
+// not on the unrounded weight.
+void Form1::Command1Click() {
+  const std::string width = toolkit::GetText(Text2);
+  const std::string thickness = toolkit::GetText(Text3);
+  const std::string length = toolkit::GetText(Text1);
+  toolkit::SetText(Text4, BusbarWeightText(length, width, thickness));
+  const std::string unitPrice = toolkit::GetText(Text5);
+  const std::string weight = toolkit::GetText(Text4);
+  toolkit::SetText(Text6, PriceText(weight, unitPrice));
+}
+
+void Form1::Command3Click() {
+  const std::string diameter = toolkit::GetText(Text8);
+  const std::string length = toolkit::GetText(Text7);
+  toolkit::SetText(Text9, RodWeightText(length, diameter));
+  const std::string unitPrice = toolkit::GetText(Text10);
+  const std::string weight = toolkit::GetText(Text9);
+  toolkit::SetText(Text11, PriceText(weight, unitPrice));
+}
+
+void Form1::Command2Click() {
+  toolkit::EndProgram();
+}
+
+// Closes this window only; the flat wire and About windows stay open.
+void Form1::退出1Click() {
+  Close();
+}
+
+void Form1::BxClick() {
+  toolkit::Beep();
+  toolkit::ShowWindow<Form4>();
+}
+
+void Form1::关于Click() {
+  toolkit::Beep();
+  toolkit::ShowWindow<Form2>();
+}
+
+}  // namespace veltrane
