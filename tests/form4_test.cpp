@@ -1,0 +1,427 @@
+// Veltrane: the flat wire window, driven through real picks from its lists
+// and keys typed into its fields.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "core/flatwire.h"
+#include "tests/ui_test_support.h"
+#include "ui/form4.h"
+
+namespace veltrane {
+namespace {
+
+using testing::BackspaceAtEnd;
+using testing::Control;
+using testing::Pick;
+using testing::Text;
+using testing::TypeAtEnd;
+using testing::TypeOver;
+
+// What the user sees: the three combo boxes and the four fields.
+struct Shown {
+  std::string combo2, combo1, combo3, text1, text2, text3, text4;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+  *os << "{" << s.combo2 << ", " << s.combo1 << ", " << s.combo3 << " | " << s.text1 << ", "
+      << s.text2 << ", " << s.text3 << ", " << s.text4 << "}";
+}
+
+// Every Set text the window does, in the order they start, with the depth
+// of nesting (1 = not inside another write) and whether the text was new.
+struct Write {
+  std::string field;
+  std::string text;
+  int depth;
+  bool isNew;
+  bool operator==(const Write&) const = default;
+};
+
+void PrintTo(const Write& w, std::ostream* os) {
+  *os << std::string(2 * (w.depth - 1), ' ') << w.field << " := \"" << w.text << "\""
+      << (w.isNew ? " (new)" : " (same)");
+}
+
+// Records the writes of the window while it lives; restores the previous
+// observer at the end of the test.
+class WriteLog {
+ public:
+  WriteLog() {
+    previous_ = toolkit::SetSetTextObserver(
+        [this](const QLineEdit& field, const QString& text, int depth, bool isNew) {
+          writes.push_back({field.objectName().toStdString(), text.toStdString(), depth, isNew});
+        });
+  }
+  ~WriteLog() { toolkit::SetSetTextObserver(previous_); }
+  std::vector<Write> writes;
+
+ private:
+  toolkit::SetTextObserver previous_;
+};
+
+class Form4Test : public testing::ProgramTest {
+ protected:
+  Form4Test() : form4(toolkit::WindowObject<Form4>()) { Open(); }
+
+  void Open() { toolkit::ShowWindow<Form4>(); }
+
+  Shown Now() const {
+    return {Text(form4.Combo2), Text(form4.Combo1), Text(form4.Combo3), Text(form4.Text1),
+            Text(form4.Text2),  Text(form4.Text3),  Text(form4.Text4)};
+  }
+
+  // The worked sequence up to a length of 100.
+  void PickSizesAndTypeLength() {
+    Pick(form4.Combo2, "1.40");
+    Pick(form4.Combo1, "5.00");
+    TypeOver(form4.Text2, "100");
+  }
+
+  Form4& form4;
+};
+
+TEST_F(Form4Test, OpensWithPromptsAndEmptyFieldsComputingNothing) {
+  EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "", "", "", ""}));
+  EXPECT_EQ(form4.Combo2->currentIndex(), -1);
+  EXPECT_EQ(form4.Combo1->currentIndex(), -1);
+  EXPECT_EQ(form4.Combo3->currentIndex(), -1);
+  EXPECT_EQ(form4.state().rho, MaterialTable[0].resistivity);
+  EXPECT_EQ(form4.form()->windowTitle(), "扁线规表");
+  EXPECT_EQ(form4.form()->focusWidget(), form4.Combo3.data());
+}
+
+TEST_F(Form4Test, ListsHoldTheTablesInOrder) {
+  ASSERT_EQ(form4.Combo2->count(), static_cast<int>(ThicknessTable.size()));
+  ASSERT_EQ(form4.Combo1->count(), static_cast<int>(WidthTable.size()));
+  ASSERT_EQ(form4.Combo3->count(), 2);
+  for (std::size_t i = 0; i < ThicknessTable.size(); ++i) {
+    EXPECT_EQ(form4.Combo2->itemText(static_cast<int>(i)).toStdString(), ThicknessTable[i].text);
+    EXPECT_EQ(form4.Combo1->itemText(static_cast<int>(i)).toStdString(), WidthTable[i].text);
+  }
+  EXPECT_EQ(form4.Combo3->itemText(0), "铜线");
+  EXPECT_EQ(form4.Combo3->itemText(1), "铝线");
+}
+
+TEST_F(Form4Test, WorkedSequenceStepByStep) {
+  struct Step {
+    const char* action;
+    std::function<void()> act;
+    Shown shown;
+  };
+  const std::vector<Step> steps = {
+      {"pick 1.40", [&] { Pick(form4.Combo2, "1.40"); },
+       {"1.40", "请选择b", "铜线", "-0.215", "", "0", "0"}},
+      {"pick 5.00", [&] { Pick(form4.Combo1, "5.00"); },
+       {"1.40", "5.00", "铜线", "6.785", "", "0", "0"}},
+      {"type 1", [&] { TypeAtEnd(form4.Text2, "1"); },
+       {"1.40", "5.00", "铜线", "6.785", "1", "0.06", "0.00315"}},
+      {"type 0", [&] { TypeAtEnd(form4.Text2, "0"); },
+       {"1.40", "5.00", "铜线", "6.785", "10", "0.604", "0.03147"}},
+      {"type 0 again", [&] { TypeAtEnd(form4.Text2, "0"); },
+       {"1.40", "5.00", "铜线", "6.785", "100", "6.039", "0.31466"}},
+      {"pick 铝线", [&] { Pick(form4.Combo3, "铝线"); },
+       {"1.40", "5.00", "铝线", "6.785", "100", "1.832", "0.52616"}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Now(), step.shown) << step.action;
+  }
+  EXPECT_EQ(form4.state().a, 1.4f);
+  EXPECT_EQ(form4.state().b, 5.0f);
+  EXPECT_EQ(form4.state().wireLength, 100.0f);
+  EXPECT_EQ(form4.state().area, 6.785f);
+  EXPECT_EQ(form4.state().rho, MaterialTable[1].resistivity);
+}
+
+TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
+  WriteLog log;
+  Pick(form4.Combo2, "1.40");
+  EXPECT_EQ(log.writes, (std::vector<Write>{
+                            {"Text1", "-0.215", 1, true},
+                            {"Text1", "-0.215", 2, false},
+                            {"Text3", "0", 2, true},
+                            {"Text1", "-0.215", 3, false},
+                            {"Text3", "0", 3, false},
+                            {"Text4", "0", 3, true},
+                            {"Text4", "0", 2, false},
+                            {"Text3", "0", 1, false},
+                            {"Text4", "0", 1, false},
+                        }));
+}
+
+TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
+  Pick(form4.Combo2, "1.40");
+  WriteLog log;
+  Pick(form4.Combo1, "5.00");
+  EXPECT_EQ(log.writes, (std::vector<Write>{
+                            {"Text1", "6.785", 1, true},
+                            {"Text1", "6.785", 2, false},
+                            {"Text3", "0", 2, false},
+                            {"Text4", "0", 2, false},
+                            {"Text3", "0", 1, false},
+                            {"Text4", "0", 1, false},
+                        }));
+}
+
+TEST_F(Form4Test, LengthKeyNestsThroughTheWeightOnly) {
+  Pick(form4.Combo2, "1.40");
+  Pick(form4.Combo1, "5.00");
+  WriteLog log;
+  TypeAtEnd(form4.Text2, "1");
+  EXPECT_EQ(log.writes, (std::vector<Write>{
+                            {"Text1", "6.785", 1, false},
+                            {"Text3", "0.06", 1, true},
+                            {"Text1", "6.785", 2, false},
+                            {"Text3", "0.06", 2, false},
+                            {"Text4", "0.00315", 2, true},
+                            {"Text4", "0.00315", 1, false},
+                        }));
+}
+
+TEST_F(Form4Test, LengthFirstThenSizes) {
+  TypeOver(form4.Text2, "100");
+  EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "-0.215", "100", "-0.191", "-9.93023"}));
+  Pick(form4.Combo2, "1.40");
+  EXPECT_EQ(Now(), (Shown{"1.40", "请选择b", "铜线", "-0.215", "100", "-0.191", "-9.93023"}));
+  Pick(form4.Combo1, "5.00");
+  EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "100", "6.039", "0.31466"}));
+}
+
+TEST_F(Form4Test, WidthAloneUsesTheFirstBand) {
+  Pick(form4.Combo1, "5.00");
+  EXPECT_EQ(Now(), (Shown{"请选择a", "5.00", "铜线", "-0.215", "", "0", "0"}));
+}
+
+TEST_F(Form4Test, TypingIntoTheResultFields) {
+  PickSizesAndTypeLength();
+  const Shown computed = Now();
+
+  // A digit after the cross-section is undone at once, and the weight and
+  // resistance rest on the restored value.
+  TypeAtEnd(form4.Text1, "1");
+  EXPECT_EQ(Now(), computed);
+  EXPECT_EQ(form4.state().area, 6.785f);
+
+  // Retyping the whole cross-section: each key is replaced by the band's value.
+  TypeOver(form4.Text1, "7");
+  EXPECT_EQ(Now(), computed);
+
+  // A typed weight is replaced by the computed one.
+  TypeAtEnd(form4.Text3, "9");
+  EXPECT_EQ(Now(), computed);
+  TypeOver(form4.Text3, "5");
+  EXPECT_EQ(Now(), computed);
+
+  // A typed resistance stays until the next recompute.
+  TypeOver(form4.Text4, "abc");
+  Shown typed = computed;
+  typed.text4 = "abc";
+  EXPECT_EQ(Now(), typed);
+  Pick(form4.Combo1, "5.00");  // the entry already shown: recomputes
+  EXPECT_EQ(Now(), computed);
+}
+
+TEST_F(Form4Test, DeletingKeyByKey) {
+  PickSizesAndTypeLength();
+  BackspaceAtEnd(form4.Text2, 1);
+  EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "10", "0.604", "0.03147"}));
+  BackspaceAtEnd(form4.Text2, 1);
+  EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "1", "0.06", "0.00315"}));
+  BackspaceAtEnd(form4.Text2, 1);  // empty: nothing recomputed
+  EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "", "0.06", "0.00315"}));
+  EXPECT_EQ(form4.state().wireLength, 1.0f);
+
+  // One character deleted from a result is put back by the recompute.
+  TypeOver(form4.Text2, "100");
+  const Shown computed = Now();
+  BackspaceAtEnd(form4.Text1, 1);
+  EXPECT_EQ(Now(), computed);
+  BackspaceAtEnd(form4.Text3, 1);
+  EXPECT_EQ(Now(), computed);
+}
+
+TEST_F(Form4Test, DeletingAWholeFieldEmptiesItAndRecomputesNothing) {
+  for (const char* name : {"Text1", "Text2", "Text3"}) {
+    PickSizesAndTypeLength();
+    Shown expected = Now();
+    TypeOver(Control<QLineEdit>(form4, name), "");
+    if (std::string(name) == "Text1") expected.text1 = "";
+    if (std::string(name) == "Text2") expected.text2 = "";
+    if (std::string(name) == "Text3") expected.text3 = "";
+    EXPECT_EQ(Now(), expected) << name;
+  }
+}
+
+// Texts ReadSingle cannot read store nothing and recompute nothing; the
+// field keeps them and the next readable text works as usual.
+TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
+  struct Case {
+    const char* rule;
+    const char* field;
+    QString typed;
+  };
+  const std::array cases = {
+      Case{"lone minus as the first character", "Text2", "-"},
+      Case{"lone point as the first character", "Text2", "."},
+      Case{"two points", "Text2", "1.2.3"},
+      Case{"letters", "Text2", "abc"},
+      Case{"beyond the Single range", "Text2", "1e39"},
+      Case{"lone minus in the cross-section", "Text1", "-"},
+      Case{"letters in the cross-section", "Text1", "abc"},
+  };
+  for (const Case& c : cases) {
+    PickSizesAndTypeLength();
+    const Shown before = Now();
+    const FlatWireState state = form4.state();
+    WriteLog log;
+    auto* field = Control<QLineEdit>(form4, c.field);
+    field->selectAll();
+    field->del();
+    log.writes.clear();
+    // Type the whole text in one go so that no readable prefix runs first.
+    field->insert(c.typed);
+    Shown expected = before;
+    (std::string(c.field) == "Text1" ? expected.text1 : expected.text2) = c.typed.toStdString();
+    EXPECT_EQ(Now(), expected) << c.rule;
+    EXPECT_TRUE(log.writes.empty()) << c.rule;
+    EXPECT_EQ(form4.state().wireLength, state.wireLength) << c.rule;
+    EXPECT_EQ(form4.state().area, state.area) << c.rule;
+  }
+  // After an unreadable length the next readable one works.
+  TypeOver(form4.Text2, "-");
+  TypeAtEnd(form4.Text2, "1");
+  EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "-1", "-0.06", "-0.00315"}));
+}
+
+TEST_F(Form4Test, TypingAListEntryIntoAComboBoxChangesNothing) {
+  PickSizesAndTypeLength();
+  TypeOver(form4.Combo3->lineEdit(), "铝线");
+  QTest::keyClick(form4.Combo3->lineEdit(), Qt::Key_Return);
+  TypeOver(form4.Combo2->lineEdit(), "2.00");
+  QTest::keyClick(form4.Combo2->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Now(), (Shown{"2.00", "5.00", "铝线", "6.785", "100", "6.039", "0.31466"}));
+  EXPECT_EQ(form4.state().a, 1.4f);
+  EXPECT_EQ(form4.state().rho, MaterialTable[0].resistivity);
+}
+
+TEST_F(Form4Test, ClosingKeepsTheStateAndReopeningShowsTheOpeningTexts) {
+  PickSizesAndTypeLength();
+  Pick(form4.Combo3, "铝线");
+  form4.Command1->click();
+  EXPECT_FALSE(form4.IsLoaded());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form4.Text1.isNull()) << "closing destroys the controls";
+
+  Open();
+  EXPECT_EQ(&toolkit::WindowObject<Form4>(), &form4);
+  EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "", "", "", ""}));
+  EXPECT_EQ(form4.state().rho, MaterialTable[0].resistivity);
+  EXPECT_EQ(form4.state().a, 1.4f);
+  EXPECT_EQ(form4.state().wireLength, 100.0f);
+
+  Pick(form4.Combo3, "铝线");
+  EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铝线", "6.785", "", "1.832", "0.52616"}));
+}
+
+TEST_F(Form4Test, ClosingBeforeTheDeferredDeleteAndReopeningGivesFreshControls) {
+  Pick(form4.Combo2, "1.40");
+  form4.form()->close();  // the title bar's close box
+  Open();                 // before Qt has deleted the old widgets
+  EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "", "", "", ""}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(form4.IsLoaded());
+  EXPECT_TRUE(form4.form()->isVisible());
+  Pick(form4.Combo1, "5.00");
+  EXPECT_EQ(Text(form4.Text1), "6.785");
+}
+
+TEST_F(Form4Test, OpeningTwiceChangesNothing) {
+  PickSizesAndTypeLength();
+  const Shown before = Now();
+  QMainWindow* form = form4.form();
+  Open();
+  EXPECT_EQ(form4.form(), form);
+  EXPECT_EQ(Now(), before);
+}
+
+// ---- Layout --------------------------------------------------------------
+
+TEST_F(Form4Test, ClientAreaAndControlsStandWhereTheTableSaysInPixels) {
+  QMainWindow* form = form4.form();
+  EXPECT_EQ(form->centralWidget()->geometry().size(), QSize(310, 179));
+  EXPECT_EQ(form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(332, 273));
+  struct Place {
+    const char* name;
+    QRect pixels;
+  };
+  const std::array places = {
+      Place{"Command1", {112, 152, 65, 17}}, Place{"Combo1", {104, 40, 65, 20}},
+      Place{"Combo2", {16, 40, 65, 20}},     Place{"Text1", {232, 40, 45, 18}},
+      Place{"Text2", {64, 88, 47, 18}},      Place{"Combo3", {64, 120, 47, 20}},
+      Place{"Label4", {280, 40, 17, 17}},    Place{"Label5", {296, 40, 9, 17}},
+  };
+  for (const Place& place : places) {
+    EXPECT_EQ(Control<QWidget>(form4, place.name)->geometry(), place.pixels) << place.name;
+  }
+}
+
+TEST_F(Form4Test, FontsColoursAndGlyphs) {
+  auto* label1 = Control<QLabel>(form4, "Label1");
+  EXPECT_EQ(label1->text(), "扁铜（铝）线规表");
+  EXPECT_EQ(label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(label1->font().pointSizeF(), 10.5);
+  EXPECT_EQ(Control<QLabel>(form4, "Label4")->font().pointSizeF(), 12);
+  EXPECT_EQ(Control<QLabel>(form4, "Label5")->font().pointSizeF(), 7.5);
+  EXPECT_EQ(Control<QLabel>(form4, "Label10")->font().pointSizeF(), 12);
+  EXPECT_EQ(Control<QLabel>(form4, "Label11")->text(), QString(QChar(0x03A9)));
+  EXPECT_EQ(Control<QLabel>(form4, "Label2")->text(), QString(QChar(0x00D7)));
+  EXPECT_EQ(Control<QLabel>(form4, "Label8")->text(), QString("75") + QChar(0x2103) + "电阻");
+  EXPECT_EQ(form4.Command1->text(), "确  定");
+  EXPECT_EQ(form4.Text1->font().pointSizeF(), 9);
+  for (QWidget* widget : form4.form()->findChildren<QWidget*>()) {
+    QString caption;
+    if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) caption = button->text();
+    if (auto* comboBox = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < comboBox->count(); ++i) caption += comboBox->itemText(i);
+      caption += comboBox->currentText();
+    }
+    const QFontMetrics metrics(widget->font());
+    for (const char32_t character : caption.toUcs4()) {
+      EXPECT_TRUE(metrics.inFontUcs4(character))
+          << widget->objectName().toStdString() << " U+" << std::hex << unsigned(character);
+    }
+    EXPECT_NE(QFontInfo(widget->font()).family(), "") << widget->objectName().toStdString();
+  }
+}
+
+TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {
+  QApplication::setActiveWindow(form4.form());
+  const std::array order = {"Combo3", "Text4",  "Text3",  "Text2",   "Text1",
+                            "Combo2", "Combo1", "Command1", "Combo3"};
+  const auto focused = [] {
+    QWidget* widget = QApplication::focusWidget();
+    // An editable combo box's edit part stands for the combo box.
+    if (widget != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
+      widget = widget->parentWidget();
+    }
+    return widget;
+  };
+  ASSERT_EQ(focused(), form4.Combo3.data());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused()->objectName().toStdString(), order[i]) << "after " << order[i - 1];
+  }
+}
+
+}  // namespace
+}  // namespace veltrane

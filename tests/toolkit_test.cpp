@@ -1,0 +1,262 @@
+// Veltrane: the window toolkit: units, Set text and Change, combo box
+// Clicks, the clock panels, fonts.
+#include <QDateTime>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "tests/ui_test_support.h"
+#include "ui/toolkit.h"
+
+namespace veltrane::toolkit {
+namespace {
+
+TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
+  struct Case {
+    const char* rule;
+    int twips;
+    double dpi;
+    int pixels;
+  };
+  const std::array cases = {
+      Case{"15 twips are one pixel at 96 dpi", 15, 96, 1},
+      Case{"main window width", 5985, 96, 399},
+      Case{"status bar height", 255, 96, 17},
+      Case{"half a pixel rounds up", 1448, 96, 97},  // 96.53
+      Case{"just under half rounds down", 247, 96, 16},  // 16.47
+      Case{"an inch at 120 dpi", 1440, 120, 120},
+      Case{"twice the dpi, twice the pixels", 5985, 192, 798},
+      Case{"zero", 0, 144, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.rule;
+  }
+}
+
+TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
+  struct Case {
+    FontSpec spec;
+    const char* family;
+  };
+  const std::array cases = {
+      Case{{"宋体", 9}, "AR PL UMing CN"},
+      Case{{"楷体_GB2312", 15.75, true}, "AR PL UKai CN"},
+      Case{{"仿宋_GB2312", 12}, "AR PL UMing CN"},
+      Case{{}, "AR PL UMing CN"},  // the window default
+  };
+  for (const Case& c : cases) {
+    const QFont font = MakeFont(c.spec);
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family) << c.spec.face;
+  }
+  EXPECT_EQ(MakeFont({"宋体", 10.5}).pointSizeF(), 10.5);
+  EXPECT_TRUE(MakeFont({"楷体_GB2312", 15.75, true}).bold());
+}
+
+// The flat wire window's chain of updates rests on these two properties of
+// QLineEdit::setText: textChanged runs before setText returns, nested inside
+// it, and an unchanged text raises nothing.
+TEST(SetText, RaisesChangeSynchronouslyAndOnlyForNewText) {
+  QLineEdit outer;
+  QLineEdit inner;
+  std::vector<std::string> events;
+  OnChange(&outer, [&] {
+    events.push_back("outer changed to " + GetText(&outer));
+    SetText(&inner, GetText(&outer));
+    events.push_back("outer change ends");
+  });
+  OnChange(&inner, [&] { events.push_back("inner changed to " + GetText(&inner)); });
+
+  SetText(&outer, "1");
+  events.push_back("first write returned");
+  SetText(&outer, "1");
+  events.push_back("same text returned");
+  SetText(&outer, "");
+  events.push_back("empty returned");
+
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "outer changed to 1", "inner changed to 1", "outer change ends",
+                        "first write returned", "same text returned", "outer changed to ",
+                        "inner changed to ", "outer change ends", "empty returned"}));
+}
+
+TEST(SetText, ObserverSeesEveryWriteWithDepthAndNewness) {
+  QLineEdit outer;
+  QLineEdit inner;
+  outer.setObjectName("outer");
+  inner.setObjectName("inner");
+  OnChange(&outer, [&] { SetText(&inner, "x"); });
+  std::vector<std::tuple<QString, QString, int, bool>> writes;
+  const SetTextObserver previous = SetSetTextObserver(
+      [&](const QLineEdit& field, const QString& text, int depth, bool isNew) {
+        writes.emplace_back(field.objectName(), text, depth, isNew);
+      });
+  SetText(&outer, "a");
+  SetText(&outer, "a");
+  SetSetTextObserver(previous);
+
+  using Write = std::tuple<QString, QString, int, bool>;
+  EXPECT_EQ(writes, (std::vector<Write>{{"outer", "a", 1, true},
+                                        {"inner", "x", 2, true},
+                                        {"outer", "a", 1, false}}));
+}
+
+TEST(SetText, TextsAreUtf8) {
+  QLineEdit field;
+  SetText(&field, "溢出");
+  EXPECT_EQ(field.text(), QStringLiteral("溢出"));
+  EXPECT_EQ(GetText(&field), "溢出");
+}
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  ComboBoxTest() {
+    static constexpr std::array kTable = {
+        ControlSpec{"Combo2", Kind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
+    };
+    controls = CreateControls(client, kTable);
+    comboBox = controls.get<QComboBox>("Combo2");
+    for (const char* entry : {"1.12", "1.18", "1.25"}) {
+      AddItem(comboBox, entry);
+    }
+    OnClick(comboBox, [this] { clicks.push_back(GetText(comboBox)); });
+  }
+
+  QWidget client;
+  Controls controls;
+  QComboBox* comboBox = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(ComboBoxTest, OpensWithItsCaptionAndNoEntrySelected) {
+  EXPECT_EQ(GetText(comboBox), "请选择a");
+  EXPECT_EQ(comboBox->currentIndex(), -1);
+  EXPECT_EQ(comboBox->count(), 3);
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(ComboBoxTest, PickFromListClicksWithTheEntryAsText) {
+  testing::Pick(comboBox, "1.18");
+  testing::Pick(comboBox, "1.18");  // the entry already shown: a Click again
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1.18", "1.18"}));
+}
+
+TEST_F(ComboBoxTest, ArrowKeyInEditPartPicksTheNextEntry) {
+  QTest::keyClick(comboBox, Qt::Key_Down);
+  QTest::keyClick(comboBox, Qt::Key_Down);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1.12", "1.18"}));
+}
+
+TEST_F(ComboBoxTest, TypingAnEntrysTextClicksNothingEvenWithEnterOrFocusLeaving) {
+  QLineEdit other(&client);
+  QLineEdit* edit = comboBox->lineEdit();
+  testing::TypeOver(edit, "1.25");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, Qt::Key_Enter);
+  other.setFocus();
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(edit, &focusOut);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(GetText(comboBox), "1.25");
+  EXPECT_EQ(comboBox->currentIndex(), -1);
+  EXPECT_EQ(comboBox->count(), 3) << "typed text is never inserted";
+}
+
+TEST_F(ComboBoxTest, TypingCompletesNothing) {
+  testing::TypeOver(comboBox->lineEdit(), "1");
+  EXPECT_EQ(GetText(comboBox), "1");
+}
+
+// Restores the system clock when a test ends.
+class FakeClock {
+ public:
+  explicit FakeClock(QDateTime now) : now_(std::move(now)) {
+    previous_ = SetClock([this] { return now_; });
+  }
+  ~FakeClock() { SetClock(previous_); }
+  void Set(QDateTime now) { now_ = std::move(now); }
+
+ private:
+  QDateTime now_;
+  Clock previous_;
+};
+
+TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
+  FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(23, 59, 59, 250)));
+  QWidget client;
+  client.resize(399, 330);
+  static constexpr std::array kTable = {
+      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+  };
+  static constexpr std::array kPanels = {
+      PanelSpec{PanelKind::Text, 2775, 1440, "fixed"},
+      PanelSpec{PanelKind::Date, 1440, 1440},
+      PanelSpec{PanelKind::Time, 1440, 1440},
+  };
+  const Controls controls = CreateControls(client, kTable);
+  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
+  SetPanels(*statusBar, kPanels);
+  auto* panel1 = statusBar->findChild<QLabel*>("Panel1");
+  auto* date = statusBar->findChild<QLabel*>("Panel2");
+  auto* time = statusBar->findChild<QLabel*>("Panel3");
+  EXPECT_EQ(panel1->text(), "fixed");
+  EXPECT_EQ(date->text(), "2007-11-15");
+  EXPECT_EQ(time->text(), "23:59");
+
+  // Each panel waits for the next full minute, 750 ms away.
+  for (QLabel* panel : {date, time}) {
+    auto* timer = panel->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 750);
+  }
+
+  clock.Set(QDateTime(QDate(2007, 11, 16), QTime(0, 0, 0, 4)));
+  for (QLabel* panel : {date, time}) {
+    auto* timer = panel->findChild<QTimer*>();
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 59'996);
+  }
+  EXPECT_EQ(date->text(), "2007-11-16");
+  EXPECT_EQ(time->text(), "00:00");
+
+  EXPECT_EQ(panel1->sizeHint().width(), TwipsToPixels(2775));
+  EXPECT_EQ(date->sizeHint().width(), TwipsToPixels(1440));
+  EXPECT_EQ(panel1->minimumSizeHint().width(), TwipsToPixels(1440));
+}
+
+TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
+  QWidget client;
+  client.resize(399, 330);
+  static constexpr std::array kTable = {
+      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+  };
+  const Controls controls = CreateControls(client, kTable);
+  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
+  client.show();
+  EXPECT_EQ(statusBar->geometry(), QRect(0, 313, 399, 17));
+  client.resize(600, 500);
+  EXPECT_EQ(statusBar->geometry(), QRect(0, 483, 600, 17));
+  client.resize(200, 100);
+  EXPECT_EQ(statusBar->geometry(), QRect(0, 83, 200, 17));
+}
+
+TEST(Beep, IsCounted) {
+  const int before = BeepCount();
+  Beep();
+  Beep();
+  EXPECT_EQ(BeepCount(), before + 2);
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit

@@ -1,0 +1,18 @@
+// Veltrane: the main of the widget tests. Creates the QApplication, on the
+// offscreen platform unless the environment names another one.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "ui/toolkit.h"
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  veltrane::toolkit::EmptyWindowSlots();
+  return result;
+}

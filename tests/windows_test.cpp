@@ -1,0 +1,222 @@
+// Veltrane: the program's windows together: one object per class, the menu
+// commands, closing windows and ending the program, the About window.
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "tests/ui_test_support.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form4.h"
+#include "ui/program.h"
+
+namespace veltrane {
+namespace {
+
+using testing::Control;
+using testing::Text;
+
+class WindowsTest : public testing::ProgramTest {
+ protected:
+  WindowsTest() : form1(toolkit::WindowObject<Form1>()) { StartProgram(); }
+
+  static bool IsOpen(const toolkit::Window& window) {
+    return window.IsLoaded() && window.form()->isVisible();
+  }
+
+  // Runs the program's event loop with `actions` as its first event; gives
+  // the code the loop returned with, or -1 if the program was still running
+  // once the events the actions caused had been handled. When the loop ends,
+  // the program takes its windows down: the test can look at them only
+  // inside `actions`.
+  static int RunEventLoop(const std::function<void()>& actions) {
+    QTimer::singleShot(0, qApp, actions);
+    // Requeues itself a few rounds so that what the actions posted (deferred
+    // deletes, the quit after the last window) is handled first.
+    constexpr int kRounds = 10;
+    std::function<void(int)> stillRunning = [&stillRunning](int round) {
+      if (round == kRounds) {
+        QCoreApplication::exit(-1);
+      } else {
+        QTimer::singleShot(0, qApp, [&stillRunning, round] { stillRunning(round + 1); });
+      }
+    };
+    QTimer::singleShot(0, qApp, [&stillRunning] { stillRunning(0); });
+    return QApplication::exec();
+  }
+
+  static int VisibleWindows() {
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      count += widget->isVisible() ? 1 : 0;
+    }
+    return count;
+  }
+
+  Form1& form1;
+};
+
+TEST_F(WindowsTest, StartOpensTheMainWindowOnly) {
+  EXPECT_TRUE(IsOpen(form1));
+  EXPECT_EQ(VisibleWindows(), 1);
+}
+
+TEST_F(WindowsTest, MenuCommandsBeepThenOpenOneWindowPerClass) {
+  const int beeps = toolkit::BeepCount();
+  form1.Bx->trigger();
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
+  ASSERT_TRUE(IsOpen(form4));
+  QMainWindow* first = form4.form();
+
+  form1.Bx->trigger();
+  EXPECT_EQ(toolkit::BeepCount(), beeps + 2) << "beeps even when only activating";
+  EXPECT_EQ(form4.form(), first) << "the open window is only activated";
+
+  form1.关于->trigger();
+  form1.关于->trigger();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  EXPECT_EQ(toolkit::BeepCount(), beeps + 4);
+  EXPECT_TRUE(IsOpen(form2));
+  EXPECT_EQ(VisibleWindows(), 3);
+  // Modeless and without owner: the main window stays usable.
+  EXPECT_EQ(form4.form()->parentWidget(), nullptr);
+  EXPECT_EQ(form2.form()->parentWidget(), nullptr);
+  EXPECT_FALSE(form4.form()->isModal() || form2.form()->isModal());
+  EXPECT_TRUE(form1.form()->isEnabled());
+}
+
+TEST_F(WindowsTest, MenuCommandKeepsAnOpenFlatWireWindowAsItIs) {
+  form1.Bx->trigger();
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  testing::Pick(form4.Combo2, "1.40");
+  testing::TypeOver(form4.Text2, "100");
+  form1.Bx->trigger();
+  EXPECT_EQ(Text(form4.Combo2), "1.40");
+  EXPECT_EQ(Text(form4.Text2), "100");
+  EXPECT_EQ(Text(form4.Text1), "-0.215");
+}
+
+TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsTheProgram) {
+  form1.Bx->trigger();
+  form1.关于->trigger();
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  const int code = RunEventLoop([&] {
+    form1.退出1->trigger();
+    EXPECT_FALSE(IsOpen(form1));
+    EXPECT_TRUE(IsOpen(form4));
+    EXPECT_TRUE(IsOpen(form2));
+    testing::Pick(form4.Combo1, "5.00");  // still working
+    EXPECT_EQ(Text(form4.Text1), "-0.215");
+    form2.Command1->click();
+    EXPECT_TRUE(IsOpen(form4));
+    form4.form()->close();  // its title bar's close box
+    EXPECT_EQ(VisibleWindows(), 0);
+  });
+  EXPECT_EQ(code, 0) << "the program ended with its last window";
+}
+
+TEST_F(WindowsTest, ClosingTheMainWindowByItsCloseBoxIsTheSameClose) {
+  form1.Bx->trigger();
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  const int code = RunEventLoop([&] {
+    form1.form()->close();
+    EXPECT_FALSE(IsOpen(form1));
+    EXPECT_TRUE(IsOpen(form4));
+  });
+  EXPECT_EQ(code, -1) << "the flat wire window keeps the program running";
+}
+
+TEST_F(WindowsTest, ExitButtonEndsTheProgramWithEveryWindow) {
+  form1.Bx->trigger();
+  form1.关于->trigger();
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  int eventsAfterEnd = 0;
+  const int code = RunEventLoop([&] {
+    QTimer::singleShot(0, qApp, [&] { ++eventsAfterEnd; });
+    testing::Click(form1.Command2);
+    EXPECT_FALSE(IsOpen(form1) || IsOpen(form4) || IsOpen(form2));
+    EXPECT_EQ(VisibleWindows(), 0);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(eventsAfterEnd, 0) << "no further events run";
+}
+
+TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
+  form1.Bx->trigger();
+  form1.关于->trigger();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  QMainWindow* form = form2.form();
+  EXPECT_EQ(form->windowTitle(), "关于");
+  EXPECT_EQ(form->centralWidget()->geometry().size(), QSize(286, 206));
+  EXPECT_EQ(form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(496, 111));
+
+  struct Line {
+    const char* name;
+    const char* prefix;
+    QRect pixels;
+  };
+  const std::array lines = {
+      Line{"Label2", "程序名称：Veltrane软件", {8, 8, 273, 17}},
+      Line{"Label7", "说明：本软件作查询和计算", {8, 32, 273, 17}},
+      Line{"Label1", "版本：1.0", {8, 56, 273, 17}},
+      Line{"Label4", "QQ：", {8, 104, 89, 17}},
+      Line{"Label8", "电话：", {104, 104, 121, 17}},
+      Line{"Label5", "E-mail：", {8, 128, 177, 17}},
+      Line{"Label6", "公司：", {8, 152, 273, 25}},
+  };
+  for (const Line& line : lines) {
+    auto* label = Control<QLabel>(form2, line.name);
+    EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(line.prefix))) << line.name;
+    EXPECT_EQ(label->geometry(), line.pixels) << line.name;
+    EXPECT_EQ(label->font().pointSizeF(), 9) << line.name;
+    EXPECT_EQ(QFontInfo(label->font()).family(), "AR PL UMing CN") << line.name;
+    // Each text fits its label: at most two lines where the label is two high.
+    const int lines = line.pixels.height() > 20 ? 2 : 1;
+    EXPECT_LE(label->heightForWidth(label->width()), lines * label->fontMetrics().lineSpacing() + 1)
+        << line.name;
+  }
+  EXPECT_EQ(form->findChildren<QLabel*>().size(), 7);
+  EXPECT_EQ(form2.Command1->text(), "确  定");
+  EXPECT_EQ(form2.Command1->geometry(), QRect(104, 176, 65, 25));
+  EXPECT_EQ(form->focusWidget(), form2.Command1.data());
+  EXPECT_FALSE(form2.Command1->isDefault() || form2.Command1->autoDefault());
+
+  testing::Click(form2.Command1);
+  EXPECT_FALSE(IsOpen(form2));
+  EXPECT_TRUE(IsOpen(form1));
+  EXPECT_TRUE(IsOpen(toolkit::WindowObject<Form4>()));
+
+  form1.关于->trigger();
+  EXPECT_TRUE(IsOpen(form2));
+  EXPECT_EQ(&toolkit::WindowObject<Form2>(), &form2);
+  EXPECT_TRUE(Control<QLabel>(form2, "Label2")->text().startsWith("程序名称"));
+}
+
+TEST_F(WindowsTest, WindowsHaveTheirNamesAndIcons) {
+  form1.Bx->trigger();
+  form1.关于->trigger();
+  const std::array<const toolkit::Window*, 3> windows = {
+      &form1, &toolkit::WindowObject<Form4>(), &toolkit::WindowObject<Form2>()};
+  const std::array names = {"Form1", "Form4", "Form2"};
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const QMainWindow* form = windows[i]->form();
+    EXPECT_EQ(form->objectName().toStdString(), names[i]);
+    const QIcon icon = form->windowIcon();
+    EXPECT_FALSE(icon.isNull()) << names[i];
+    EXPECT_EQ(icon.availableSizes().size(), 2) << names[i];
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32))) << names[i];
+  }
+}
+
+}  // namespace
+}  // namespace veltrane
