@@ -161,7 +161,13 @@ QWidget* NewControl(QWidget& client, const ControlSpec& spec) {
       // path off.
       comboBox->setCompleter(nullptr);
       QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
+      // A narrow box shows the start of its text, not the end where the
+      // caret would stand.
+      QLineEdit* edit = comboBox->lineEdit();
+      QObject::connect(comboBox, &QComboBox::currentIndexChanged, edit,
+                       [edit] { edit->setCursorPosition(0); });
       comboBox->setEditText(caption);
+      edit->setCursorPosition(0);
       return comboBox;
     }
     case Kind::PushButton: {
@@ -231,6 +237,7 @@ void AddItem(QComboBox* comboBox, std::string_view entry) {
   // Adding to an empty list selects the entry; take that back.
   comboBox->setCurrentIndex(selected);
   comboBox->setEditText(editText);
+  comboBox->lineEdit()->setCursorPosition(0);
 }
 
 void CreateMenu(QMainWindow& form, std::span<const MenuSpec> table) {
