@@ -37,18 +37,21 @@ class WindowsTest : public testing::ProgramTest {
   // the program takes its windows down: the test can look at them only
   // inside `actions`.
   static int RunEventLoop(const std::function<void()>& actions) {
-    QTimer::singleShot(0, qApp, actions);
+    // Events still queued for `scope` when the loop has ended are dropped
+    // with it, so that none reaches a later loop.
+    QObject scope;
+    QTimer::singleShot(0, &scope, actions);
     // Requeues itself a few rounds so that what the actions posted (deferred
     // deletes, the quit after the last window) is handled first.
     constexpr int kRounds = 10;
-    std::function<void(int)> stillRunning = [&stillRunning](int round) {
+    std::function<void(int)> stillRunning = [&](int round) {
       if (round == kRounds) {
         QCoreApplication::exit(-1);
       } else {
-        QTimer::singleShot(0, qApp, [&stillRunning, round] { stillRunning(round + 1); });
+        QTimer::singleShot(0, &scope, [&stillRunning, round] { stillRunning(round + 1); });
       }
     };
-    QTimer::singleShot(0, qApp, [&stillRunning] { stillRunning(0); });
+    QTimer::singleShot(0, &scope, [&stillRunning] { stillRunning(0); });
     return QApplication::exec();
   }
 
@@ -141,8 +144,9 @@ TEST_F(WindowsTest, ExitButtonEndsTheProgramWithEveryWindow) {
   Form4& form4 = toolkit::WindowObject<Form4>();
   Form2& form2 = toolkit::WindowObject<Form2>();
   int eventsAfterEnd = 0;
+  QObject scope;  // drops the counting event if it never runs
   const int code = RunEventLoop([&] {
-    QTimer::singleShot(0, qApp, [&] { ++eventsAfterEnd; });
+    QTimer::singleShot(0, &scope, [&] { ++eventsAfterEnd; });
     testing::Click(form1.Command2);
     EXPECT_FALSE(IsOpen(form1) || IsOpen(form4) || IsOpen(form2));
     EXPECT_EQ(VisibleWindows(), 0);
