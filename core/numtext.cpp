@@ -174,8 +174,24 @@ bool HasNonAscii(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
+// The start of the digits after an optional sign, when std::from_chars can
+// read on from there: it takes no "+", and unless a digit or a point follows
+// the sign it would take "inf", "nan" or a second "-". Null otherwise.
+const char* DigitsAfterSign(std::string_view text, bool& negative) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  negative = p != end && *p == '-';
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  return p != end && (IsDigit(*p) || *p == '.') ? p : nullptr;
+}
+
+// Whether a byte is printable ASCII, neither a blank nor part of a UTF-8
+// sequence (which may be a full-width form).
+bool IsPlainAscii(char c) { return static_cast<unsigned char>(c - 0x21) < 0x5F; }
+
+// Kept out of line, so that the plain path of its caller needs no frame.
 template <typename T>
-std::optional<T> ReadStrict(std::string_view text) {
+[[gnu::noinline]] std::optional<T> ReadStrictAnyText(std::string_view text) {
   // Only texts with non-ASCII bytes can hold full-width forms; the others are
   // read in place.
   std::string folded;
@@ -191,6 +207,26 @@ std::optional<T> ReadStrict(std::string_view text) {
   const T magnitude = ConvertBody<T>(form.body);
   if (std::isinf(magnitude)) return std::nullopt;
   return form.negative ? -magnitude : magnitude;
+}
+
+// The readers run on every keystroke, and nearly every text they get is a
+// plain ASCII number. std::from_chars reads exactly the decimal form, and the
+// longest leading run of it, so for such a text one pass of it gives the
+// value ScanDecimal and ConvertBody would; every other text (blanks inside,
+// full-width forms, "&H", junk, a number beyond the range) goes the long way.
+template <typename T>
+std::optional<T> ReadStrict(std::string_view text) {
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  bool negative = false;
+  if (const char* digits = DigitsAfterSign(trimmed, negative)) {
+    T magnitude = 0;
+    const char* const end = trimmed.data() + trimmed.size();
+    const auto result = std::from_chars(digits, end, magnitude, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == end) return negative ? -magnitude : magnitude;
+  }
+  return ReadStrictAnyText<T>(text);
 }
 
 // Writes a finite, non-zero magnitude cut to `precision` significant digits
@@ -261,9 +297,8 @@ std::string Format(T value, int precision, char positiveMark, bool zeroBeforePoi
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
 
-}  // namespace
-
-double ReadLeadingNumber(std::string_view text) {
+// Kept out of line, so that the plain path of its caller needs no frame.
+[[gnu::noinline]] double ReadLeadingNumberAnyText(std::string_view text) {
   std::string compactText;
   std::string_view compact = text;
   if (HasNonAscii(text) || std::any_of(text.begin(), text.end(), IsLenientBlank)) {
@@ -281,6 +316,24 @@ double ReadLeadingNumber(std::string_view text) {
   if (!form.hasDigits) return 0;
   const double magnitude = ConvertBody<double>(form.body);
   return form.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+double ReadLeadingNumber(std::string_view text) {
+  // See ReadStrict. The number and its sign hold no blank and no non-ASCII
+  // byte, so the text needs no compacting or folding when the rest behind the
+  // number holds none either.
+  bool negative = false;
+  if (const char* digits = DigitsAfterSign(text, negative)) {
+    double magnitude = 0;
+    const char* const end = text.data() + text.size();
+    const auto result = std::from_chars(digits, end, magnitude, std::chars_format::general);
+    if (result.ec == std::errc() && std::all_of(result.ptr, end, IsPlainAscii)) {
+      return negative ? -magnitude : magnitude;
+    }
+  }
+  return ReadLeadingNumberAnyText(text);
 }
 
 std::optional<double> ReadDouble(std::string_view text) { return ReadStrict<double>(text); }
