@@ -64,6 +64,25 @@ constexpr std::array kControls = {
     ControlSpec{"StatusBar1", Kind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
 };
 
+// Every field's label, and the names a screen reader announces. The weight,
+// unit price and price labels read alike in both columns, so those fields'
+// names lead with the column's subject, as the length labels do.
+constexpr std::array kFieldLabels = {
+    toolkit::FieldLabelSpec{"Text1", "Label1"},
+    toolkit::FieldLabelSpec{"Text2", "Label2"},
+    toolkit::FieldLabelSpec{"Text3", "Label3"},
+    toolkit::FieldLabelSpec{"Text4", "Label4", "铜排重量(kg)"},
+    toolkit::FieldLabelSpec{"Text5", "Label5", "铜排单价（元)"},
+    toolkit::FieldLabelSpec{"Text6", "Label6", "铜排价格 (元)"},
+    toolkit::FieldLabelSpec{"Text7", "Label8"},
+    toolkit::FieldLabelSpec{"Text8", "Label9"},
+    toolkit::FieldLabelSpec{"Text9", "Label10", "铜棒重量(kg)"},
+    toolkit::FieldLabelSpec{"Text10", "Label11", "铜棒单价（元)"},
+    toolkit::FieldLabelSpec{"Text11", "Label12", "铜棒价格 (元)"},
+    // The banner takes the focus in its turn; it is named by what it shows.
+    toolkit::FieldLabelSpec{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
+};
+
 constexpr std::array kMenu = {
     toolkit::MenuSpec{"文件1", "文件"},
     toolkit::MenuSpec{"打印1", "打印", "文件1"},
@@ -86,6 +105,7 @@ Form1::Form1() : Window(kForm1) {}
 
 void Form1::Build(QMainWindow& form, QWidget& client) {
   const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+  toolkit::LabelFields(controls, kFieldLabels);
   toolkit::CreateMenu(form, kMenu);
   Text1 = controls.get<QLineEdit>("Text1");
   Text2 = controls.get<QLineEdit>("Text2");

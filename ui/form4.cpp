@@ -53,12 +53,27 @@ constexpr std::array kControls = {
     ControlSpec{"Label12",  Kind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
 };
 
+// Every field's and list's label, and the names a screen reader announces.
+// The thickness and width lists have no label beside them (only the "×"
+// between them): their names say what the prompts "请选择a" and "请选择b"
+// ask for.
+constexpr std::array kFieldLabels = {
+    toolkit::FieldLabelSpec{"Combo2", nullptr, "导线厚度a"},
+    toolkit::FieldLabelSpec{"Combo1", nullptr, "导线宽度b"},
+    toolkit::FieldLabelSpec{"Text1", "Label3"},
+    toolkit::FieldLabelSpec{"Text2", "Label7"},
+    toolkit::FieldLabelSpec{"Text3", "Label6"},
+    toolkit::FieldLabelSpec{"Text4", "Label8"},
+    toolkit::FieldLabelSpec{"Combo3", "Label12"},
+};
+
 }  // namespace
 
 Form4::Form4() : Window(kForm4) {}
 
 void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
   const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+  toolkit::LabelFields(controls, kFieldLabels);
   Combo2 = controls.get<QComboBox>("Combo2");
   Combo1 = controls.get<QComboBox>("Combo1");
   Combo3 = controls.get<QComboBox>("Combo3");

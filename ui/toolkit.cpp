@@ -230,6 +230,33 @@ Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
   return controls;
 }
 
+void LabelFields(const Controls& controls, std::span<const FieldLabelSpec> table) {
+  for (const FieldLabelSpec& row : table) {
+    QWidget* field = controls.get<QWidget>(row.field);
+    auto* label = row.label != nullptr ? controls.get<QLabel>(row.label) : nullptr;
+    if (label != nullptr) {
+      label->setBuddy(field);
+    }
+    if (row.accessibleName != nullptr) {
+      field->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    } else if (label != nullptr) {
+      field->setAccessibleName(label->text());
+    }
+  }
+}
+
+QLabel* LabelOf(const QWidget* field) {
+  if (field == nullptr || field->parentWidget() == nullptr) {
+    return nullptr;
+  }
+  for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->buddy() == field) {
+      return label;
+    }
+  }
+  return nullptr;
+}
+
 void AddItem(QComboBox* comboBox, std::string_view entry) {
   const QString editText = comboBox->currentText();
   const int selected = comboBox->currentIndex();

@@ -21,8 +21,11 @@
 class QAction;
 class QComboBox;
 class QFont;
+class QIcon;
+class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QPrinter;
 class QPushButton;
 class QWidget;
 
@@ -127,6 +130,22 @@ class Controls {
 // Creates the table's controls in the client area: names, captions, places,
 // fonts, colours, focus chain and initial focus.
 Controls CreateControls(QWidget& client, std::span<const ControlSpec> table);
+
+// Which label stands beside a field, and the name a screen reader announces
+// for the field. The label becomes the field's buddy (its captions carry no
+// '&', so no access key comes with it, and nothing of the focus order
+// changes). The accessible name is the label's caption unless the row gives
+// one: two fields whose labels read alike get names that tell them apart, and
+// a field with no label beside it gets one all the same.
+struct FieldLabelSpec {
+  const char* field;
+  const char* label;                     // null: no label stands beside it
+  const char* accessibleName = nullptr;  // null: the label's caption
+};
+void LabelFields(const Controls& controls, std::span<const FieldLabelSpec> table);
+
+// The label whose buddy the field is, or null.
+QLabel* LabelOf(const QWidget* field);
 
 // Appends an entry to a combo box's list, as the window fills it before it is
 // shown: the edit text stays and no entry becomes selected; nothing is raised
