@@ -1,11 +1,17 @@
 // Veltrane: the program opens its main window; it ends when the last window
 // closes or the main window's exit button is pressed.
 #include <QApplication>
+#include <QIcon>
 
 #include "ui/program.h"
+#include "ui/toolkit.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // The id of the installed menu entry: desktops find the program's name and
+  // icon through it and group its windows under it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.veltrane.Veltrane"));
+  QApplication::setWindowIcon(veltrane::toolkit::ProgramIcon());
   veltrane::StartProgram();
   return application.exec();
 }

@@ -10,3 +10,11 @@ veltrane_test(form1_test veltrane_ui_test_main)
 veltrane_test(form4_test veltrane_ui_test_main)
 veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(accessibility_test veltrane_ui_test_main)
+
+# The windows on a screen of two device pixels to the pixel (ui_test_main
+# picks the offscreen platform).
+add_executable(highdpi_test highdpi_test.cpp)
+target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
+gtest_discover_tests(highdpi_test
+  DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")

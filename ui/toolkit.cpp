@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QIcon>
@@ -98,10 +99,13 @@ QFont MakeFont(const FontSpec& spec) {
 namespace {
 
 // A picture at its own size from the top-left corner of the box, clipped to
-// the inside of the border; never scaled or centred.
+// the inside of the border; never scaled or centred. Where the device has
+// more than one pixel to the logical pixel, the picture's "@2x" twin (twice
+// the pixels, same logical size) is drawn instead, so that it stays sharp.
 class PictureBox : public QFrame {
  public:
-  PictureBox(QWidget* parent, const QString& resource) : QFrame(parent), picture_(resource) {
+  PictureBox(QWidget* parent, const QString& resource)
+      : QFrame(parent), picture_(resource), sharpPicture_(HighResolutionTwin(resource)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);
@@ -112,11 +116,24 @@ class PictureBox : public QFrame {
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setClipRect(contentsRect());
-    painter.drawPixmap(contentsRect().topLeft(), picture_);
+    const bool sharp = painter.device()->devicePixelRatioF() > 1 && !sharpPicture_.isNull();
+    painter.drawPixmap(contentsRect().topLeft(), sharp ? sharpPicture_ : picture_);
   }
 
  private:
+  // "banner.jpg" -> "banner@2x.jpg", if there is one.
+  static QPixmap HighResolutionTwin(QString resource) {
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    resource.insert(dot >= 0 ? dot : resource.size(), QStringLiteral("@2x"));
+    QPixmap twin;
+    if (QFile::exists(resource) && twin.load(resource)) {
+      twin.setDevicePixelRatio(2);
+    }
+    return twin;
+  }
+
   QPixmap picture_;
+  QPixmap sharpPicture_;
 };
 
 // Keeps a status bar on the bottom edge of its parent at the full width.
@@ -526,6 +543,15 @@ void RegisterSlot(std::function<void()> empty, std::function<void()> close) {
   Slots().push_back({std::move(empty), std::move(close)});
 }
 }  // namespace detail
+
+QIcon ProgramIcon() {
+  InitPictures();
+  QIcon icon;
+  for (const int pixels : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/veltrane/app-icon-%1.png").arg(pixels), QSize(pixels, pixels));
+  }
+  return icon;
+}
 
 void EndProgram() {
   for (const Slot& slot : Slots()) {

@@ -77,7 +77,8 @@ enum class Kind {
   TextField,   // QLineEdit: single line, left aligned, no length limit
   ComboBox,    // editable QComboBox; its list comes from the window
   PushButton,  // QPushButton, never a default button
-  PictureBox,  // a framed box showing a picture from its top-left corner
+  PictureBox,  // a framed box showing a picture from its top-left corner;
+               // on a high-dpi screen its "@2x" twin, at the same size
   StatusBar,   // a status bar that keeps to the bottom edge at full width
 };
 
@@ -258,6 +259,11 @@ template <class W>
 void ShowWindow() {
   WindowObject<W>().Show();
 }
+
+// The program's own icon at every size it is drawn in (16 to 256 pixels):
+// what the desktop shows for the program where no window icon applies, such
+// as on the print dialog and on the program's group in a task switcher.
+QIcon ProgramIcon();
 
 // End program: closes every window at once and leaves the event loop.
 void EndProgram();
