@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -12,6 +13,7 @@
 #include "core/stock.h"
 #include "ui/form2.h"
 #include "ui/form4.h"
+#include "ui/printsheet.h"
 
 namespace veltrane {
 
@@ -99,6 +101,10 @@ constexpr std::array kPanels = {
 
 constexpr std::string_view kDefaultUnitPrice = "70";  // 元/kg
 
+// The printed sheet's name in the printer's queue, and of its file when it is
+// printed to one: "Veltrane计算单.pdf".
+constexpr std::string_view kPrintJobName = "Veltrane计算单";
+
 }  // namespace
 
 Form1::Form1() : Window(kForm1) {}
@@ -133,6 +139,7 @@ void Form1::Build(QMainWindow& form, QWidget& client) {
   toolkit::OnClick(Command1, [this] { Command1Click(); });
   toolkit::OnClick(Command3, [this] { Command3Click(); });
   toolkit::OnClick(Command2, [this] { Command2Click(); });
+  toolkit::OnClick(打印1, [this] { 打印1Click(); });
   toolkit::OnClick(退出1, [this] { 退出1Click(); });
   toolkit::OnClick(Bx, [this] { BxClick(); });
   toolkit::OnClick(关于, [this] { 关于Click(); });
@@ -166,6 +173,27 @@ void Form1::Command3Click() {
 
 void Form1::Command2Click() {
   toolkit::EndProgram();
+}
+
+// Prints every field's text as it shows now, under its label's caption.
+// Nothing is computed and no field is written. The texts are read when the
+// item is chosen; the print dialog is modal to this window, so they cannot
+// change before the sheet is drawn.
+void Form1::打印1Click() {
+  const auto line = [](const QLineEdit* field) {
+    return SheetLine{toolkit::GetText(toolkit::LabelOf(field)), toolkit::GetText(field)};
+  };
+  const CalculationSheet sheet{
+      kForm1.caption,
+      toolkit::DateText(),
+      toolkit::TimeText(),
+      {
+          {"铜排", {line(Text1), line(Text2), line(Text3), line(Text4), line(Text5), line(Text6)}},
+          {"铜棒", {line(Text7), line(Text8), line(Text9), line(Text10), line(Text11)}},
+      },
+  };
+  toolkit::Print(*form(), kPrintJobName,
+                 [sheet](QPrinter& printer) { DrawCalculationSheet(sheet, printer); });
 }
 
 // Closes this window only; the flat wire and About windows stay open.

@@ -50,6 +50,7 @@ class Form1 : public toolkit::Window {
   void Command1Click();
   void Command3Click();
   void Command2Click();
+  void 打印1Click();
   void 退出1Click();
   void BxClick();
   void 关于Click();

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -323,6 +325,9 @@ Clock& CurrentClock() {
   return clock;
 }
 
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm");
+
 class Panel : public QLabel {
  public:
   Panel(QWidget* parent, const PanelSpec& spec)
@@ -381,10 +386,10 @@ void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
         panel->setText(QString::fromUtf8(spec.text));
         break;
       case PanelKind::Date:
-        panel = new ClockPanel(bar, spec, QStringLiteral("yyyy-MM-dd"));
+        panel = new ClockPanel(bar, spec, kDateFormat);
         break;
       case PanelKind::Time:
-        panel = new ClockPanel(bar, spec, QStringLiteral("HH:mm"));
+        panel = new ClockPanel(bar, spec, kTimeFormat);
         break;
     }
     panel->setObjectName(QStringLiteral("Panel%1").arg(++number));
@@ -394,6 +399,14 @@ void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
 
 Clock SetClock(Clock clock) {
   return std::exchange(CurrentClock(), std::move(clock));
+}
+
+std::string DateText() {
+  return CurrentClock()().toString(kDateFormat).toStdString();
+}
+
+std::string TimeText() {
+  return CurrentClock()().toString(kTimeFormat).toStdString();
 }
 
 // ---- Texts ---------------------------------------------------------------
@@ -412,6 +425,10 @@ std::string GetText(const QLineEdit* field) {
 
 std::string GetText(const QComboBox* comboBox) {
   return comboBox->currentText().toStdString();
+}
+
+std::string GetText(const QLabel* label) {
+  return label != nullptr ? label->text().toStdString() : std::string();
 }
 
 void SetText(QLineEdit* field, std::string_view text) {
@@ -448,6 +465,46 @@ void OnChange(QLineEdit* field, std::function<void()> handler) {
 void OnClick(QComboBox* comboBox, std::function<void()> handler) {
   QObject::connect(comboBox, &QComboBox::activated, comboBox,
                    [handler = std::move(handler)] { handler(); });
+}
+
+// ---- Printing ------------------------------------------------------------
+
+namespace {
+
+PrintDialogStandIn& CurrentPrintDialogStandIn() {
+  static PrintDialogStandIn standIn;
+  return standIn;
+}
+
+}  // namespace
+
+void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setDocName(FromUtf8(jobName));
+  if (const PrintDialogStandIn& standIn = CurrentPrintDialogStandIn()) {
+    if (standIn(*printer)) {
+      draw(*printer);
+    }
+    return;
+  }
+  // open(), not exec(): no event loop of its own, so the handler that asked
+  // for printing returns at once and the window waits, blocked, for the
+  // answer. The printer lives as long as the dialog.
+  auto* dialog = new QPrintDialog(printer.get(), &parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QObject::destroyed, [printer = printer.release()] { delete printer; });
+  QObject::connect(dialog, &QDialog::finished, dialog,
+                   [dialog, draw = std::move(draw)](int result) {
+                     if (result == QDialog::Accepted) {
+                       draw(*dialog->printer());
+                     }
+                   });
+  dialog->open();
+}
+
+PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
+  return std::exchange(CurrentPrintDialogStandIn(), std::move(standIn));
 }
 
 // ---- Windows -------------------------------------------------------------

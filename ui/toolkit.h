@@ -166,11 +166,17 @@ void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels);
 using Clock = std::function<QDateTime()>;
 Clock SetClock(Clock clock);  // returns the previous clock
 
+// The date and the time as the date and time panels show them now, from the
+// same clock: "2007-11-15" and "11:28".
+std::string DateText();
+std::string TimeText();
+
 // ---- Texts ---------------------------------------------------------------
 
 // Get text: the UTF-8 text a field or a combo box shows now.
 std::string GetText(const QLineEdit* field);
 std::string GetText(const QComboBox* comboBox);
+std::string GetText(const QLabel* label);  // its caption; empty for null
 
 // Set text: the field shows the new text. When it differs from the old one,
 // QLineEdit raises textChanged, and so the field's Change runs, before this
@@ -194,6 +200,23 @@ void OnClick(QPushButton* button, std::function<void()> handler);
 void OnClick(QAction* item, std::function<void()> handler);
 void OnChange(QLineEdit* field, std::function<void()> handler);
 void OnClick(QComboBox* comboBox, std::function<void()> handler);
+
+// ---- Printing ------------------------------------------------------------
+
+// Print: opens the system print dialog over `parent`, modal to that window,
+// and returns at once. The printer starts on A4 paper with `jobName` as the
+// document's name. When the user accepts the dialog, `draw` runs with the
+// printer as the dialog set it up, and the job is finished when it returns;
+// when the user cancels, nothing runs and nothing is printed.
+void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw);
+
+// Stands in for the user at the print dialog (for tests): it gets the printer
+// as the dialog would show it, sets it up, and tells whether the user
+// accepted. While one is set, Print asks it instead of opening the dialog and
+// draws before it returns. Returns the previous stand-in; an empty one brings
+// the system dialog back.
+using PrintDialogStandIn = std::function<bool(QPrinter& printer)>;
+PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn);
 
 // ---- Windows -------------------------------------------------------------
 

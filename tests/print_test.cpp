@@ -1,0 +1,332 @@
+// Veltrane: the printed calculation sheet, read back from a PDF with
+// pdftotext, and the main window's "打印" item with its print dialog.
+#include <QAction>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/ui_test_support.h"
+#include "ui/form1.h"
+#include "ui/printsheet.h"
+#include "ui/program.h"
+
+namespace veltrane {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::Text;
+using testing::TypeOver;
+
+// ---- Reading a PDF back --------------------------------------------------
+
+// What a tool of poppler-utils prints.
+std::string Poppler(const char* tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(QString::fromUtf8(tool), arguments);
+  EXPECT_TRUE(process.waitForFinished()) << tool << " (from poppler-utils) did not run";
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return process.readAllStandardOutput().toStdString();
+}
+
+// The lines of the page as pdftotext lays them out; blank lines left out.
+std::vector<QString> PdfLines(const QString& pdf) {
+  std::vector<QString> lines;
+  const QString text = QString::fromStdString(Poppler("pdftotext", {"-layout", pdf, "-"}));
+  for (const QString& line : text.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) {
+      lines.push_back(line.trimmed());
+    }
+  }
+  return lines;
+}
+
+// Where each line of `expected` stands among `lines`, in order: a line reads
+// as the label, then blanks and the text (with its leading blanks merged
+// into the gap), or the label alone when the text is empty. -1 for a line
+// not found after the one before it.
+std::vector<int> FindInOrder(const std::vector<QString>& lines, const CalculationSheet& sheet) {
+  std::vector<QRegularExpression> patterns = {
+      QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(sheet.programName)) + "$"),
+      QRegularExpression("^日期：" + QRegularExpression::escape(QString::fromStdString(sheet.date)) +
+                         "\\s+时间：" + QRegularExpression::escape(QString::fromStdString(sheet.time)) + "$"),
+  };
+  for (const SheetSection& section : sheet.sections) {
+    patterns.emplace_back("^" + QRegularExpression::escape(QString::fromStdString(section.title)) + "$");
+    for (const SheetLine& line : section.lines) {
+      const QString text = QString::fromStdString(line.text).trimmed();
+      patterns.emplace_back("^" + QRegularExpression::escape(QString::fromStdString(line.label)) +
+                            (text.isEmpty() ? QString() : "\\s+" + QRegularExpression::escape(text)) + "$");
+    }
+  }
+  std::vector<int> found;
+  std::size_t next = 0;
+  for (const QRegularExpression& pattern : patterns) {
+    std::size_t at = next;
+    while (at < lines.size() && !pattern.match(lines[at]).hasMatch()) {
+      ++at;
+    }
+    found.push_back(at < lines.size() ? static_cast<int>(at) : -1);
+    next = at < lines.size() ? at + 1 : next;
+  }
+  return found;
+}
+
+// Checks that every line of the sheet is on the page, in order, and nothing else.
+void ExpectPageShows(const QString& pdf, const CalculationSheet& sheet) {
+  const std::vector<QString> lines = PdfLines(pdf);
+  const std::vector<int> found = FindInOrder(lines, sheet);
+  std::string page;
+  for (const QString& line : lines) {
+    page += "\n  " + line.toStdString();
+  }
+  std::vector<int> expected(found.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    expected[i] = static_cast<int>(i);
+  }
+  EXPECT_EQ(found, expected) << "the page reads:" << page;
+}
+
+// The left edge, in points, of each word on the page, by the word.
+std::multimap<std::string, double> WordLeftEdges(const QString& pdf) {
+  std::multimap<std::string, double> edges;
+  const QString html = QString::fromStdString(Poppler("pdftotext", {"-bbox", pdf, "-"}));
+  static const QRegularExpression word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  for (const QRegularExpressionMatch& match : word.globalMatch(html)) {
+    edges.emplace(match.captured(2).toStdString(), match.captured(1).toDouble());
+  }
+  return edges;
+}
+
+// ---- The sheet -----------------------------------------------------------
+
+class CalculationSheetTest : public ::testing::Test {
+ protected:
+  // Draws the sheet into a PDF on A4 paper and gives the file's path.
+  QString DrawToPdf(const CalculationSheet& sheet) {
+    const QString path = folder.filePath("sheet.pdf");
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    DrawCalculationSheet(sheet, writer);
+    return path;
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(CalculationSheetTest, EveryLabelAndTextReadsBackInOrder) {
+  const CalculationSheet sheet{
+      "Veltrane1.0",
+      "2007-11-15",
+      "11:28",
+      {
+          {"铜排",
+           {
+               {"铜排长度(mm)", "1000"},
+               {"铜排宽度(mm)", "40"},
+               {"铜排厚度(mm)", "10"},
+               {"重量(kg)", "3.56"},
+               {"单价（元)", "70"},
+               {"价格 (元)", " 249.2"},  // the price's leading blank
+           }},
+          {"铜棒",
+           {
+               {"铜棒长度(mm)", ""},  // an empty field prints empty
+               {"铜棒直径(mm)", "２０"},  // full-width digits as typed
+               {"重量(kg)", "溢出"},
+               {"单价（元)", "元70"},
+               {"价格 (元)", "-249.2"},
+           }},
+      },
+  };
+  ExpectPageShows(DrawToPdf(sheet), sheet);
+}
+
+TEST_F(CalculationSheetTest, LeadingBlankIsPrintedAndNotTrimmed) {
+  const CalculationSheet sheet{
+      "Veltrane1.0", "2007-11-15", "11:28",
+      {{"铜排", {{"重量(kg)", "3.56"}, {"价格 (元)", " 249.2"}}}},
+  };
+  const std::multimap<std::string, double> edges = WordLeftEdges(DrawToPdf(sheet));
+  ASSERT_EQ(edges.count("3.56"), 1u);
+  ASSERT_EQ(edges.count("249.2"), 1u);
+  // Both texts start at the same padding inside boxes with one left edge;
+  // the blank moves the price by its width, half of the 10.5 pt font.
+  EXPECT_NEAR(edges.find("249.2")->second - edges.find("3.56")->second, 10.5 / 2, 0.5);
+}
+
+// ---- The "打印" item ------------------------------------------------------
+
+// Sets the clock that the date and time come from, restoring it afterwards.
+class FixedClock {
+ public:
+  explicit FixedClock(const QDateTime& now)
+      : previous_(toolkit::SetClock([now] { return now; })) {}
+  ~FixedClock() { toolkit::SetClock(previous_); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+
+ private:
+  toolkit::Clock previous_;
+};
+
+// Stands in for the user at the print dialog: chooses to print into a PDF
+// file and presses Print, or Cancel. Brings the system dialog back at the end.
+class UserAtPrintDialog {
+ public:
+  UserAtPrintDialog(QString pdf, bool accepts)
+      : previous_(toolkit::SetPrintDialogStandIn([this, pdf, accepts](QPrinter& printer) {
+          ++dialogs;
+          pageSize = printer.pageLayout().pageSize().id();
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(pdf);
+          return accepts;
+        })) {}
+  ~UserAtPrintDialog() { toolkit::SetPrintDialogStandIn(previous_); }
+  UserAtPrintDialog(const UserAtPrintDialog&) = delete;
+  UserAtPrintDialog& operator=(const UserAtPrintDialog&) = delete;
+
+  int dialogs = 0;
+  QPageSize::PageSizeId pageSize = QPageSize::Custom;
+
+ private:
+  toolkit::PrintDialogStandIn previous_;
+};
+
+class PrintItemTest : public testing::ProgramTest {
+ protected:
+  PrintItemTest() : form1(toolkit::WindowObject<Form1>()) {
+    StartProgram();
+    // Busbar computed; rod length typed and nothing computed, so the rod's
+    // diameter, weight and price are empty.
+    TypeOver(form1.Text1, "1000");
+    TypeOver(form1.Text2, "40");
+    TypeOver(form1.Text3, "10");
+    Click(form1.Command1);
+    TypeOver(form1.Text7, "1000mm");
+    form1.Text5->setFocus();
+  }
+
+  std::map<std::string, std::string> Fields() const {
+    std::map<std::string, std::string> texts;
+    for (int i = 1; i <= 11; ++i) {
+      const std::string name = "Text" + std::to_string(i);
+      texts[name] = Text(Control<QLineEdit>(form1, name.c_str()));
+    }
+    return texts;
+  }
+
+  // The sheet of the fields set up above, on 15 November 2007 at 11:28.
+  static CalculationSheet ExpectedSheet() {
+    return {
+        "Veltrane1.0",
+        "2007-11-15",
+        "11:28",
+        {
+            {"铜排",
+             {{"铜排长度(mm)", "1000"}, {"铜排宽度(mm)", "40"}, {"铜排厚度(mm)", "10"},
+              {"重量(kg)", "3.56"}, {"单价（元)", "70"}, {"价格 (元)", " 249.2"}}},
+            {"铜棒",
+             {{"铜棒长度(mm)", "1000mm"}, {"铜棒直径(mm)", ""}, {"重量(kg)", ""},
+              {"单价（元)", "70"}, {"价格 (元)", ""}}},
+        },
+    };
+  }
+
+  const FixedClock clock{QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40))};
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath("sheet.pdf");
+  Form1& form1;
+};
+
+TEST_F(PrintItemTest, AcceptedDialogPrintsEveryFieldAsShownOnOneA4Page) {
+  UserAtPrintDialog user(pdf, true);
+  const auto before = Fields();
+  form1.打印1->trigger();
+  EXPECT_EQ(user.dialogs, 1);
+  EXPECT_EQ(user.pageSize, QPageSize::A4) << "the dialog offers A4 paper";
+  ASSERT_TRUE(QFile::exists(pdf));
+  ExpectPageShows(pdf, ExpectedSheet());
+  const std::string info = Poppler("pdfinfo", {pdf});
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Veltrane计算单\n"), std::string::npos) << info;
+
+  EXPECT_EQ(Fields(), before) << "printing computes and writes nothing";
+  EXPECT_TRUE(form1.form()->isVisible());
+  EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
+}
+
+TEST_F(PrintItemTest, CancelledDialogPrintsNothingAndChangesNothing) {
+  UserAtPrintDialog user(pdf, false);
+  const auto before = Fields();
+  form1.打印1->trigger();
+  EXPECT_EQ(user.dialogs, 1);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(Fields(), before);
+  EXPECT_TRUE(form1.form()->isVisible());
+  EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
+}
+
+TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
+  UserAtPrintDialog user(pdf, true);
+  form1.打印1->trigger();
+  TypeOver(form1.Text8, "20");
+  Click(form1.Command3);
+  form1.打印1->trigger();
+  CalculationSheet expected = ExpectedSheet();
+  expected.sections[1].lines = {{"铜棒长度(mm)", "1000mm"}, {"铜棒直径(mm)", "20"},
+                                {"重量(kg)", "2.8"}, {"单价（元)", "70"}, {"价格 (元)", " 196"}};
+  EXPECT_EQ(user.dialogs, 2);
+  ExpectPageShows(pdf, expected);
+}
+
+// Without a stand-in the item opens Qt's own print dialog. It blocks the
+// window but not the caller, and prints only what the user accepts.
+TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
+  const auto before = Fields();
+  const auto openDialog = [this] {
+    form1.打印1->trigger();  // returns while the dialog is open
+    const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
+    EXPECT_EQ(dialogs.size(), 1);
+    return dialogs.isEmpty() ? nullptr : dialogs.front();
+  };
+
+  QPrintDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(dialog->parentWidget(), form1.form());
+  EXPECT_EQ(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+  dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+  dialog->printer()->setOutputFileName(pdf);
+  dialog->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty()) << "the dialog is gone";
+  EXPECT_FALSE(QFile::exists(pdf)) << "cancelled";
+
+  // The user picked "print to file" with this file and pressed Print.
+  dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+  dialog->printer()->setOutputFileName(pdf);
+  dialog->done(QDialog::Accepted);
+  ASSERT_TRUE(QFile::exists(pdf));
+  ExpectPageShows(pdf, ExpectedSheet());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty());
+  EXPECT_EQ(Fields(), before);
+  EXPECT_TRUE(form1.form()->isVisible());
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,46 @@
+// Veltrane: the calculation sheet that the main window prints: the program's
+// name, the date and time, and every busbar and rod field under its label.
+// The sheet is made of texts only; drawing it computes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QPaintDevice;
+
+namespace veltrane {
+
+// A field as its window shows it: the caption of its label and its text.
+struct SheetLine {
+  std::string label;
+  std::string text;
+};
+
+// One calculator: a title and its fields in the window's order.
+struct SheetSection {
+  std::string title;
+  std::vector<SheetLine> lines;
+};
+
+struct CalculationSheet {
+  std::string programName;  // "Veltrane1.0"
+  std::string date;         // "2007-11-15"
+  std::string time;         // "11:28"
+  std::vector<SheetSection> sections;
+};
+
+// Draws the sheet on the page of `device`, from the top down: the program's
+// name; "日期：" with the date beside "时间：" with the time; then each
+// section's title and its lines, a label with its text in a framed box to the
+// right of it. Texts are drawn exactly as given, leading blanks included; an
+// empty text leaves its box empty. Lengths are in millimetres and fonts in
+// points, so a 1200 dpi printer and a 96 dpi image show the same sheet, in
+// the windows' GB2312 faces. What does not fit on the page is cut off; the
+// main window's sheet fills less than half of an A4 page.
+// Read back as text, line by line:
+//   {"Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"价格 (元)", " 249.2"}}}}}
+//     -> "Veltrane1.0" / "日期：2007-11-15  时间：11:28" / "铜排" / "价格 (元)  249.2"
+//   a line {"重量(kg)", ""} -> "重量(kg)" alone
+void DrawCalculationSheet(const CalculationSheet& sheet, QPaintDevice& device);
+
+}  // namespace veltrane
