@@ -291,7 +291,7 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
     EXPECT_TRUE(item->isEnabled() && item->isVisible() && !item->isCheckable());
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
-  form1.打印1->trigger();  // present and enabled; it does nothing yet
+  form1.打印1->trigger();  // present and enabled; opens the print dialog
   EXPECT_TRUE(form1.form()->isVisible());
 }
 
