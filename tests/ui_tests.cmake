@@ -9,6 +9,7 @@ veltrane_test(toolkit_test veltrane_ui_test_main)
 veltrane_test(form1_test veltrane_ui_test_main)
 veltrane_test(form4_test veltrane_ui_test_main)
 veltrane_test(windows_test veltrane_ui_test_main)
+veltrane_test(monkey_test veltrane_ui_test_main)
 veltrane_test(print_test veltrane_ui_test_main)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 
