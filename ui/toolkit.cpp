@@ -90,7 +90,16 @@ QColor FromBgr(BgrColor color) {
 QFont MakeFont(const FontSpec& spec) {
   InstallFontSubstitutions();
   const FontSpec& resolved = spec.face != nullptr ? spec : kWindowDefaultFont;
-  QFont font(QString::fromUtf8(resolved.face));
+  const QString face = QString::fromUtf8(resolved.face);
+  QFont font(face);
+  // Ask for the installed faces the face maps onto, not for the face itself:
+  // the same font is chosen either way, but a face that is not installed
+  // first makes Qt ask fontconfig for a sorted list of fallback fonts for it,
+  // once per face, style and script, which is a good part of the start-up.
+  const QStringList installed = QFont::substitutes(face);
+  if (!installed.isEmpty()) {
+    font.setFamilies(installed);
+  }
   font.setPointSizeF(resolved.points);
   font.setBold(resolved.bold);
   return font;
@@ -107,7 +116,7 @@ namespace {
 class PictureBox : public QFrame {
  public:
   PictureBox(QWidget* parent, const QString& resource)
-      : QFrame(parent), picture_(resource), sharpPicture_(HighResolutionTwin(resource)) {
+      : QFrame(parent), resource_(resource), picture_(resource) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);
@@ -118,7 +127,15 @@ class PictureBox : public QFrame {
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setClipRect(contentsRect());
-    const bool sharp = painter.device()->devicePixelRatioF() > 1 && !sharpPicture_.isNull();
+    bool sharp = false;
+    if (painter.device()->devicePixelRatioF() > 1) {
+      // Decoded the first time it is needed: most screens never need it.
+      if (!sharpPictureLoaded_) {
+        sharpPicture_ = HighResolutionTwin(resource_);
+        sharpPictureLoaded_ = true;
+      }
+      sharp = !sharpPicture_.isNull();
+    }
     painter.drawPixmap(contentsRect().topLeft(), sharp ? sharpPicture_ : picture_);
   }
 
@@ -134,8 +151,10 @@ class PictureBox : public QFrame {
     return twin;
   }
 
+  QString resource_;
   QPixmap picture_;
   QPixmap sharpPicture_;
+  bool sharpPictureLoaded_ = false;
 };
 
 // Keeps a status bar on the bottom edge of its parent at the full width.
