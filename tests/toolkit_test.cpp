@@ -45,7 +45,7 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
 
 TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
   struct Case {
-    FontSpec spec;
+    FontSpec font;
     const char* family;
   };
   const std::array cases = {
@@ -55,8 +55,8 @@ TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
       Case{{}, "AR PL UMing CN"},  // the window default
   };
   for (const Case& c : cases) {
-    const QFont font = MakeFont(c.spec);
-    EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family) << c.spec.face;
+    const QFont font = MakeFont(c.font);
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family) << c.font.face;
   }
   EXPECT_EQ(MakeFont({"宋体", 10.5}).pointSizeF(), 10.5);
   EXPECT_TRUE(MakeFont({"楷体_GB2312", 15.75, true}).bold());

@@ -87,9 +87,9 @@ QColor FromBgr(BgrColor color) {
 
 }  // namespace
 
-QFont MakeFont(const FontSpec& spec) {
+QFont MakeFont(const FontSpec& fontSpec) {
   InstallFontSubstitutions();
-  const FontSpec& resolved = spec.face != nullptr ? spec : kWindowDefaultFont;
+  const FontSpec& resolved = fontSpec.face != nullptr ? fontSpec : kWindowDefaultFont;
   const QString face = QString::fromUtf8(resolved.face);
   QFont font(face);
   // Ask for the installed faces the face maps onto, not for the face itself:
@@ -178,9 +178,9 @@ class BottomEdgeAnchor : public QObject {
   QPointer<QWidget> bar_;
 };
 
-QWidget* NewControl(QWidget& client, const ControlSpec& spec) {
-  const QString caption = QString::fromUtf8(spec.caption);
-  switch (spec.kind) {
+QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
+  const QString caption = QString::fromUtf8(controlSpec.caption);
+  switch (controlSpec.kind) {
     case Kind::Label: {
       auto* label = new QLabel(caption, &client);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -235,27 +235,27 @@ QWidget* Controls::find(const char* name) const {
 Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
   Controls controls;
   std::vector<std::pair<int, QWidget*>> focusChain;
-  for (const ControlSpec& spec : table) {
-    QWidget* widget = NewControl(client, spec);
-    widget->setObjectName(QString::fromUtf8(spec.name));
-    widget->setGeometry(ToPixels(spec.rect));
-    if (spec.font.face != nullptr) {
-      widget->setFont(MakeFont(spec.font));
+  for (const ControlSpec& controlSpec : table) {
+    QWidget* widget = NewControl(client, controlSpec);
+    widget->setObjectName(QString::fromUtf8(controlSpec.name));
+    widget->setGeometry(ToPixels(controlSpec.rect));
+    if (controlSpec.font.face != nullptr) {
+      widget->setFont(MakeFont(controlSpec.font));
     }
-    if (spec.backColor != kSystemColor || spec.foreColor != kSystemColor) {
+    if (controlSpec.backColor != kSystemColor || controlSpec.foreColor != kSystemColor) {
       QPalette palette = widget->palette();
-      if (spec.backColor != kSystemColor) {
-        palette.setColor(widget->backgroundRole(), FromBgr(spec.backColor));
+      if (controlSpec.backColor != kSystemColor) {
+        palette.setColor(widget->backgroundRole(), FromBgr(controlSpec.backColor));
       }
-      if (spec.foreColor != kSystemColor) {
-        palette.setColor(widget->foregroundRole(), FromBgr(spec.foreColor));
+      if (controlSpec.foreColor != kSystemColor) {
+        palette.setColor(widget->foregroundRole(), FromBgr(controlSpec.foreColor));
       }
       widget->setPalette(palette);
     }
     if (widget->focusPolicy() != Qt::NoFocus) {
-      focusChain.emplace_back(spec.tabIndex, widget);
+      focusChain.emplace_back(controlSpec.tabIndex, widget);
     }
-    controls.add(spec.name, widget);
+    controls.add(controlSpec.name, widget);
   }
   std::stable_sort(focusChain.begin(), focusChain.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -349,10 +349,10 @@ const QString kTimeFormat = QStringLiteral("HH:mm");
 
 class Panel : public QLabel {
  public:
-  Panel(QWidget* parent, const PanelSpec& spec)
+  Panel(QWidget* parent, const PanelSpec& panelSpec)
       : QLabel(parent),
-        widthPixels_(TwipsToPixels(spec.widthTwips)),
-        minWidthPixels_(TwipsToPixels(spec.minWidthTwips)) {
+        widthPixels_(TwipsToPixels(panelSpec.widthTwips)),
+        minWidthPixels_(TwipsToPixels(panelSpec.minWidthTwips)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setIndent(2);
@@ -371,8 +371,8 @@ class Panel : public QLabel {
 // moment the text can change (the date changes at midnight, a full minute).
 class ClockPanel : public Panel {
  public:
-  ClockPanel(QWidget* parent, const PanelSpec& spec, QString format)
-      : Panel(parent, spec), format_(std::move(format)) {
+  ClockPanel(QWidget* parent, const PanelSpec& panelSpec, QString format)
+      : Panel(parent, panelSpec), format_(std::move(format)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Renew(); });
@@ -397,18 +397,18 @@ class ClockPanel : public Panel {
 void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
   auto* bar = qobject_cast<QStatusBar*>(&statusBar);
   int number = 0;
-  for (const PanelSpec& spec : panels) {
+  for (const PanelSpec& panelSpec : panels) {
     Panel* panel = nullptr;
-    switch (spec.kind) {
+    switch (panelSpec.kind) {
       case PanelKind::Text:
-        panel = new Panel(bar, spec);
-        panel->setText(QString::fromUtf8(spec.text));
+        panel = new Panel(bar, panelSpec);
+        panel->setText(QString::fromUtf8(panelSpec.text));
         break;
       case PanelKind::Date:
-        panel = new ClockPanel(bar, spec, kDateFormat);
+        panel = new ClockPanel(bar, panelSpec, kDateFormat);
         break;
       case PanelKind::Time:
-        panel = new ClockPanel(bar, spec, kTimeFormat);
+        panel = new ClockPanel(bar, panelSpec, kTimeFormat);
         break;
     }
     panel->setObjectName(QStringLiteral("Panel%1").arg(++number));
@@ -564,7 +564,7 @@ int beepCount = 0;
 
 }  // namespace
 
-Window::Window(const WindowSpec& spec) : spec_(spec) {}
+Window::Window(const WindowSpec& windowSpec) : spec_(windowSpec) {}
 
 Window::~Window() {
   delete form_.data();
@@ -586,7 +586,7 @@ void Window::Show() {
 
     Build(*form, *client);
 
-    // The spec places the client area; a menu bar stands above it.
+    // The window's description places the client area; a menu bar stands above it.
     const QRect clientArea = ToPixels(spec_.clientArea);
     const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
     form->setGeometry(clientArea.adjusted(0, -menuHeight, 0, 0));

@@ -1,5 +1,5 @@
 // Veltrane: the window toolkit the three windows are built on, a thin layer
-// over Qt Widgets. Windows describe themselves as data (a window spec, a table
+// over Qt Widgets. Windows describe themselves as data (a window description, a table
 // of controls, a table of menu items); this layer turns the data into widgets
 // and gives the windows the operations they call: Show window, Close window,
 // End program, Beep, Get text and Set text.
@@ -49,7 +49,7 @@ struct TwipsRect {
 
 // ---- Fonts and colours ---------------------------------------------------
 
-// A GB2312 font as the windows name it: face, size in points, bold. A spec
+// A GB2312 font as the windows name it: face, size in points, bold. A font
 // without a face stands for the window's default font, "宋体" 9 pt.
 struct FontSpec {
   const char* face = nullptr;
@@ -59,11 +59,11 @@ struct FontSpec {
 
 inline constexpr FontSpec kWindowDefaultFont{"宋体", 9};
 
-// The font for a spec. The faces "宋体", "楷体_GB2312" and "仿宋_GB2312" are
+// The QFont for a font description. The faces "宋体", "楷体_GB2312" and "仿宋_GB2312" are
 // mapped onto installed fonts that cover GB2312 (Ming, Kai, and Ming again for
 // FangSong, of which no free font is packaged), each falling back to
 // WenQuanYi Zen Hei, so that no Chinese text falls back to a Latin font.
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontSpec& font);
 
 // A colour written &H00BBGGRR: blue in the high byte, red in the low byte.
 //   0x00C0FFFF -> RGB(255, 255, 192) light yellow   0x00FF0000 -> RGB(0, 0, 255)
@@ -233,7 +233,7 @@ struct WindowSpec {
 // window is loaded; the object and the members of the class stay.
 class Window {
  public:
-  explicit Window(const WindowSpec& spec);
+  explicit Window(const WindowSpec& windowSpec);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
