@@ -1,5 +1,6 @@
 // Veltrane: the window toolkit: units, Set text and Change, combo box
 // Clicks, the clock panels, fonts.
+#include <QApplication>
 #include <QDateTime>
 #include <QFontInfo>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,28 @@ TEST_F(ComboBoxTest, TypingAnEntrysTextClicksNothingEvenWithEnterOrFocusLeaving)
   EXPECT_EQ(comboBox->count(), 3) << "typed text is never inserted";
 }
 
+TEST_F(ComboBoxTest, WheelPicksOnlyInTheBoxThatHasTheFocus) {
+  QLineEdit other(&client);
+  client.show();
+  QApplication::setActiveWindow(&client);
+  other.setFocus();
+  const auto turnWheelDown = [this] {
+    const QPointF inside(5, 5);
+    QWheelEvent wheel(inside, comboBox->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(comboBox, &wheel);
+  };
+  turnWheelDown();
+  EXPECT_TRUE(clicks.empty()) << "the wheel over a box without the focus picks nothing";
+  EXPECT_EQ(GetText(comboBox), "请选择a");
+  EXPECT_TRUE(other.hasFocus()) << "nor does it take the focus";
+
+  comboBox->setFocus();
+  ASSERT_TRUE(comboBox->hasFocus());
+  turnWheelDown();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1.12"}));
+}
+
 TEST_F(ComboBoxTest, TypingCompletesNothing) {
   testing::TypeOver(comboBox->lineEdit(), "1");
   EXPECT_EQ(GetText(comboBox), "1");
@@ -233,6 +257,38 @@ TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
   EXPECT_EQ(panel1->sizeHint().width(), TwipsToPixels(2775));
   EXPECT_EQ(date->sizeHint().width(), TwipsToPixels(1440));
   EXPECT_EQ(panel1->minimumSizeHint().width(), TwipsToPixels(1440));
+}
+
+TEST(StatusBarPanels, StandAtTheirWidthsFromTheLeftWhateverTheWindowsWidth) {
+  QWidget client;
+  client.resize(399, 330);
+  static constexpr std::array kTable = {
+      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+  };
+  static constexpr std::array kPanels = {
+      PanelSpec{PanelKind::Text, 2775, 1440, "fixed"},
+      PanelSpec{PanelKind::Date, 1440, 1440},
+      PanelSpec{PanelKind::Time, 1440, 1440},
+  };
+  const Controls controls = CreateControls(client, kTable);
+  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
+  SetPanels(*statusBar, kPanels);
+  client.show();
+  // 2775 and 1440 twips at 96 dpi, 2 px apart.
+  const auto spans = [statusBar] {
+    std::vector<std::pair<int, int>> leftAndWidth;
+    for (const char* name : {"Panel1", "Panel2", "Panel3"}) {
+      const QRect at = statusBar->findChild<QLabel*>(name)->geometry();
+      leftAndWidth.emplace_back(at.left(), at.width());
+    }
+    return leftAndWidth;
+  };
+  const std::vector<std::pair<int, int>> expected = {{0, 185}, {187, 96}, {285, 96}};
+  EXPECT_EQ(spans(), expected);
+  client.resize(200, 100);
+  EXPECT_EQ(spans(), expected) << "a narrow window cuts panels off, it does not squeeze them";
+  client.resize(800, 400);
+  EXPECT_EQ(spans(), expected);
 }
 
 TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {

@@ -178,6 +178,17 @@ class BottomEdgeAnchor : public QObject {
   QPointer<QWidget> bar_;
 };
 
+// Swallows wheel events of a widget that does not have the focus.
+class WheelOnlyWithFocus : public QObject {
+ public:
+  explicit WheelOnlyWithFocus(QWidget* widget) : QObject(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus();
+  }
+};
+
 QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
   const QString caption = QString::fromUtf8(controlSpec.caption);
   switch (controlSpec.kind) {
@@ -206,6 +217,11 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
                        [edit] { edit->setCursorPosition(0); });
       comboBox->setEditText(caption);
       edit->setCursorPosition(0);
+      // The wheel steps through the list (a pick, so a Click) only in the box
+      // that has the focus; turning it over another box must not change a
+      // size behind the user's back, nor take the focus.
+      comboBox->setFocusPolicy(Qt::StrongFocus);
+      comboBox->installEventFilter(new WheelOnlyWithFocus(comboBox));
       return comboBox;
     }
     case Kind::PushButton: {
@@ -357,6 +373,9 @@ class Panel : public QLabel {
     setLineWidth(1);
     setIndent(2);
   }
+  // Panels keep their own width whatever the width of the bar: a narrow
+  // window cuts the last panels off at its edge rather than squeezing them.
+  int widthPixels() const { return widthPixels_; }
   QSize sizeHint() const override { return {widthPixels_, QLabel::sizeHint().height()}; }
   QSize minimumSizeHint() const override {
     return {minWidthPixels_, QLabel::minimumSizeHint().height()};
@@ -396,6 +415,15 @@ class ClockPanel : public Panel {
 
 void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
   auto* bar = qobject_cast<QStatusBar*>(&statusBar);
+  // The panels stand at their own widths from the left edge, 2 px apart, and
+  // are not handed to the status bar's layout: that layout spends spacing and
+  // the size grip's room out of the panels' widths, so the first panel would
+  // come out narrower than its width, and all of them below their minimum
+  // widths in a narrow window. The size grip keeps its corner.
+  constexpr int kPanelGapPixels = 2;
+  const int top = kPanelGapPixels;
+  const int height = bar->height() - kPanelGapPixels;
+  int left = 0;
   int number = 0;
   for (const PanelSpec& panelSpec : panels) {
     Panel* panel = nullptr;
@@ -412,7 +440,8 @@ void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
         break;
     }
     panel->setObjectName(QStringLiteral("Panel%1").arg(++number));
-    bar->addWidget(panel);
+    panel->setGeometry(left, top, panel->widthPixels(), height);
+    left += panel->widthPixels() + kPanelGapPixels;
   }
 }
 
