@@ -10,6 +10,8 @@
 #include <system_error>
 #include <string>
 
+#include "tests/number_oracle.h"
+
 #define FUZZ_CHECK(condition, ...)                                              \
   do {                                                                          \
     if (!(condition)) {                                                         \
@@ -21,21 +23,6 @@
   } while (0)
 
 namespace veltrane::fuzz {
-
-// |x| cut to `digits` significant digits by the standard library's correctly
-// rounded conversions: the oracle the writers are held to. Near the top of the
-// range the cut itself can leave it (DBL_MAX to 15 digits): then infinity.
-template <typename T>
-T CutBySignificantDigits(T x, int digits) {
-  char buffer[64];
-  auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                               digits - 1);
-  T back = 0;
-  if (std::from_chars(buffer, written.ptr, back).ec == std::errc::result_out_of_range) {
-    return std::numeric_limits<T>::infinity();
-  }
-  return back;
-}
 
 // What the strict readers promise for a text whose value is `expected`:
 // the value itself, or nothing once it is beyond the range.

@@ -1,4 +1,5 @@
 #include "core/numtext.h"
+#include "tests/number_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Independent oracle: |x| cut to `digits` significant digits by the standard
-// library's correctly rounded conversions, read back as the nearest T
-// (infinity when the cut leaves T's range).
-template <typename T>
-T CutByStandardLibrary(T x, int digits) {
-  char buffer[64];
-  auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                               digits - 1);
-  T back = 0;
-  if (std::from_chars(buffer, written.ptr, back).ec == std::errc::result_out_of_range) {
-    return std::numeric_limits<T>::infinity();
-  }
-  return back;
-}
+using oracle::CutToSignificantDigits;
 
 // ---------------------------------------------------------------- readers
 
@@ -346,7 +334,7 @@ TEST(NumberTextProperties, ReadDoubleOfFormatSignedBlankIsTheValueCutToFifteenDi
   for (int i = 0; i < 200000; ++i) {
     const double x = values.Next();
     const std::string text = FormatSignedBlank(x);
-    const double expected = x == 0 ? 0.0 : std::copysign(CutByStandardLibrary(std::fabs(x), 15), x);
+    const double expected = CutToSignificantDigits(x, 15);
     const std::optional<double> back = ReadDouble(text);
     ASSERT_EQ(back, std::isinf(expected) ? std::nullopt : std::optional(expected))
         << std::hexfloat << x << " -> \"" << text << '"';
@@ -375,7 +363,7 @@ TEST(NumberTextProperties, FormatGeneralOfASingleReadsBackAsTheSingleCutToSevenD
       x = std::bit_cast<float>(static_cast<std::uint32_t>(engine()));
     } while (!std::isfinite(x));
     const std::string text = FormatGeneral(x);
-    const float expected = x == 0 ? 0.0f : std::copysign(CutByStandardLibrary(std::fabs(x), 7), x);
+    const float expected = CutToSignificantDigits(x, 7);
     ASSERT_EQ(ReadSingle(text), expected) << std::hexfloat << x << " -> \"" << text << '"';
   }
 }
