@@ -214,9 +214,9 @@ class FakeClock {
   Clock previous_;
 };
 
-TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
-  FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(23, 59, 59, 250)));
-  QWidget client;
+// The main window's status bar with its three panels, in a 399 x 330 px
+// client area; the panels read the clock as they are made.
+QStatusBar* MainWindowStatusBar(QWidget& client) {
   client.resize(399, 330);
   static constexpr std::array kTable = {
       ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
@@ -226,9 +226,15 @@ TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
       PanelSpec{PanelKind::Date, 1440, 1440},
       PanelSpec{PanelKind::Time, 1440, 1440},
   };
-  const Controls controls = CreateControls(client, kTable);
-  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
+  auto* statusBar = CreateControls(client, kTable).get<QStatusBar>("StatusBar1");
   SetPanels(*statusBar, kPanels);
+  return statusBar;
+}
+
+TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
+  FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(23, 59, 59, 250)));
+  QWidget client;
+  QStatusBar* statusBar = MainWindowStatusBar(client);
   auto* panel1 = statusBar->findChild<QLabel*>("Panel1");
   auto* date = statusBar->findChild<QLabel*>("Panel2");
   auto* time = statusBar->findChild<QLabel*>("Panel3");
@@ -261,18 +267,7 @@ TEST(StatusBarPanels, DateAndTimeFollowTheClockAtEveryFullMinute) {
 
 TEST(StatusBarPanels, StandAtTheirWidthsFromTheLeftWhateverTheWindowsWidth) {
   QWidget client;
-  client.resize(399, 330);
-  static constexpr std::array kTable = {
-      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
-  };
-  static constexpr std::array kPanels = {
-      PanelSpec{PanelKind::Text, 2775, 1440, "fixed"},
-      PanelSpec{PanelKind::Date, 1440, 1440},
-      PanelSpec{PanelKind::Time, 1440, 1440},
-  };
-  const Controls controls = CreateControls(client, kTable);
-  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
-  SetPanels(*statusBar, kPanels);
+  QStatusBar* statusBar = MainWindowStatusBar(client);
   client.show();
   // 2775 and 1440 twips at 96 dpi, 2 px apart.
   const auto spans = [statusBar] {
