@@ -12,6 +12,7 @@ veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(monkey_test veltrane_ui_test_main)
 veltrane_test(print_test veltrane_ui_test_main)
 veltrane_test(accessibility_test veltrane_ui_test_main)
+veltrane_test(fields_test veltrane_ui_test_main)
 
 # The windows on a screen of two device pixels to the pixel (ui_test_main
 # picks the offscreen platform).

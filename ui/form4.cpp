@@ -132,29 +132,38 @@ void Form4::Combo3Click() {
 
 // An empty text, or one that is no number yet ("-", "." while typing) or no
 // number at all, stores nothing and recomputes nothing: the field keeps what
-// the user typed until a readable text follows.
+// the user typed until a readable text follows. Until then it is marked, as
+// the figures beside it are not those of the text it shows.
 void Form4::Text2Change() {
   const std::string text = toolkit::GetText(Text2);
-  if (text.empty()) {
-    return;
+  if (!text.empty()) {
+    if (const std::optional<float> length = ReadSingle(text)) {
+      flatWire.state().wireLength = *length;
+      flatWire.main();
+    }
   }
-  if (const std::optional<float> length = ReadSingle(text)) {
-    flatWire.state().wireLength = *length;
-    flatWire.main();
-  }
+  MarkUnreadable(Text2, flatWire.state().wireLength);
 }
 
 // Runs nested inside SetAreaText whenever main() writes a new cross-section:
 // the state takes the value as shown, rounded to three decimals.
 void Form4::Text1Change() {
   const std::string text = toolkit::GetText(Text1);
-  if (text.empty()) {
-    return;
+  if (!text.empty()) {
+    if (const std::optional<float> area = ReadSingle(text)) {
+      flatWire.state().area = *area;
+      flatWire.main();
+    }
   }
-  if (const std::optional<float> area = ReadSingle(text)) {
-    flatWire.state().area = *area;
-    flatWire.main();
-  }
+  MarkUnreadable(Text1, flatWire.state().area);
+}
+
+// The field's text is read afresh: main() may have written it meanwhile.
+void Form4::MarkUnreadable(QLineEdit* field, float value) {
+  const std::string text = toolkit::GetText(field);
+  const bool unreadable = !text.empty() && !ReadSingle(text).has_value();
+  toolkit::SetFieldWarning(
+      field, unreadable ? "无法识别为数字；结果仍按 " + FormatGeneral(value) + " 计算" : "");
 }
 
 void Form4::Text3Change() {

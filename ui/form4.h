@@ -53,6 +53,10 @@ class Form4 : public toolkit::Window, public FlatWireOutput {
   void Text3Change();
   void Command1Click();
 
+  // Marks `field` while its text cannot be read: the figures still rest on
+  // `value`, the last value read from it.
+  void MarkUnreadable(QLineEdit* field, float value);
+
   FlatWire flatWire{*this};
 };
 

@@ -190,6 +190,44 @@ using SetTextObserver =
     std::function<void(const QLineEdit& field, const QString& text, int depth, bool isNew)>;
 SetTextObserver SetSetTextObserver(SetTextObserver observer);
 
+// ---- How fields show and take text ---------------------------------------
+//
+// Every text field that CreateControls makes, and the edit part of every
+// combo box:
+// - keeps a text of any length: nothing past some count of characters is
+//   dropped (QLineEdit's own limit is 32 767);
+// - turns tabs and line ends into blanks before a text lands in it, which
+//   matters for text that arrives by paste or drop: a spreadsheet cell
+//   copied as "250\r\n" lands as "250 " (one blank for CR LF), "\t1\t" as
+//   " 1 ". Nothing else of a pasted text changes.
+// Every text field besides:
+// - shows the start of its text whenever it does not have the keyboard
+//   focus: after every Set text, and when the focus leaves it for another
+//   control (not when the whole window loses the focus, nor for a context
+//   menu, so that the user comes back to the caret where it was). The field
+//   that has the focus keeps the caret where typing put it (Set text on it
+//   leaves the caret at the end of the new text);
+// - shows its whole text in a tooltip when the mouse rests on it and the
+//   text is wider than the room inside the field; no tooltip when it fits.
+//   A text of more than 800 characters shows its first 800 and "…".
+//
+// Text fields carry no length limit, no read-only state and no alignment of
+// their own.
+
+// The text colour of a field marked by SetFieldWarning: dark red,
+// RGB(192, 0, 0), which reads on white and on the light yellow of the
+// result fields.
+inline constexpr BgrColor kWarningTextColor = 0x000000C0;
+
+// Marks a field whose text the window cannot use: its text is drawn in
+// kWarningTextColor and its tooltip says `message` (below the whole text
+// when that tooltip shows too); screen readers get the message as the
+// field's description. An empty message takes the mark away and gives the
+// field its own colours back. Shows nothing else: no message box, no beep.
+//   SetFieldWarning(Text2, "无法识别为数字；结果仍按 100 计算")
+//   SetFieldWarning(Text2, "")  -> the field as it was
+void SetFieldWarning(QLineEdit* field, std::string_view message);
+
 // ---- Events --------------------------------------------------------------
 
 // Click of a button or a menu item; Change of a text field (every change of
