@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // The id of the installed menu entry: desktops find the program's name and
   // icon through it and group its windows under it.
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.veltrane.Veltrane"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));
   QApplication::setWindowIcon(veltrane::toolkit::ProgramIcon());
   veltrane::StartProgram();
   return application.exec();

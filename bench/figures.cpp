@@ -5,13 +5,6 @@
 
 namespace veltrane::bench {
 
-double detail::Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 int Figures::Run(int argc, char** argv) {
   const std::string summaryPath = TakeSummaryPath(argc, argv);
 

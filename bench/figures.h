@@ -44,8 +44,6 @@ double TimeBlock(Work& work, long units) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values);
-
 // Each iteration times one block of the work and one of the floor, taking
 // turns at going first.
 template <class Work, class Floor>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace veltrane::bench {
 
@@ -31,6 +32,9 @@ std::string SummaryRow(const std::string& figure, double amount, const std::stri
 
 // The table's first two lines.
 std::string SummaryHeader();
+
+// The middle value, or the mean of the middle two; 0 for no values.
+double Median(std::vector<double> values);
 
 // Appends rows to the file scripts/bench collects them in.
 void AppendRows(const std::string& path, const std::string& rows);

@@ -1,6 +1,8 @@
 // Veltrane: cross-section, weight and 75 °C resistance of a flat winding wire.
 #include "core/flatwire.h"
 
+#include <optional>
+
 #include "core/numtext.h"
 
 namespace veltrane {
@@ -36,18 +38,43 @@ const std::array<MaterialRow, 2> MaterialTable = {{
 
 namespace {
 
-// Area in mm^2 that four rounded corners of radius r take off the
-// rectangle, (4 - pi) r^2 rounded, for the corner radius of each thickness
-// band: r = 0.5, 0.65, 0.8 and 1.0 mm.
-constexpr double kCornerDeductionBand1Mm2 = 0.215;
-constexpr double kCornerDeductionBand2Mm2 = 0.363;
-constexpr double kCornerDeductionBand3Mm2 = 0.55;
-constexpr double kCornerDeductionBand4Mm2 = 0.86;
+// A corner band: the thicknesses from < a < to (no lower bound for the
+// first), and the area in mm^2 that four rounded corners of the band's
+// radius r take off the rectangle, (4 - pi) r^2 rounded.
+struct CornerBandRow {
+  std::optional<float> from;
+  float to;
+  double deductionMm2;
+};
+
+// The bounds are float literals, so each is the Single nearest its decimal
+// text, and main() compares them with the Single a. A table thickness equal
+// to a bound (2.24f, 3.55f) therefore belongs to the band below. The bands
+// overlap and leave gaps: a between 2.24f and 2.241f, or between 3.55f and
+// 3.551f, lies in two bands and gets two different area texts, and a of
+// 1.61f, or of 5.61f and up, lies in none. No table thickness lies there,
+// which matters: with an output that re-runs main() on every new area text,
+// two bands' texts would replace each other without end.
+constexpr std::array<CornerBandRow, 4> kCornerBands = {{
+    {std::nullopt, 1.61f, 0.215},  // r = 0.5 mm
+    {1.61f, 2.241f, 0.363},        // r = 0.65 mm
+    {2.24f, 3.551f, 0.55},         // r = 0.8 mm
+    {3.55f, 5.61f, 0.86},          // r = 1.0 mm
+}};
 
 constexpr int kAreaDecimals = 3;
 constexpr int kWireWeightDecimals = 3;
 constexpr int kResistanceDecimals = 5;
 constexpr double kGramsPerKilogram = 1000;
+
+// The first row of `table` whose text equals `text`, or nullptr.
+template <class Row, std::size_t N>
+const Row* FindRow(const std::array<Row, N>& table, std::string_view text) {
+  for (const Row& row : table) {
+    if (row.text == text) return &row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -59,32 +86,23 @@ const FlatWireState& FlatWire::state() const { return state_; }
 void FlatWire::ResetResistivity() { state_.rho = MaterialTable[0].resistivity; }
 
 void FlatWire::SelectThickness(std::string_view text) {
-  for (const SizeRow& row : ThicknessTable) {
-    if (row.text == text) {
-      state_.a = row.value;
-      main();
-      return;
-    }
+  if (const SizeRow* row = FindRow(ThicknessTable, text)) {
+    state_.a = row->value;
+    main();
   }
 }
 
 void FlatWire::SelectWidth(std::string_view text) {
-  for (const SizeRow& row : WidthTable) {
-    if (row.text == text) {
-      state_.b = row.value;
-      main();
-      return;
-    }
+  if (const SizeRow* row = FindRow(WidthTable, text)) {
+    state_.b = row->value;
+    main();
   }
 }
 
 void FlatWire::SelectMaterial(std::string_view text) {
-  for (const MaterialRow& row : MaterialTable) {
-    if (row.text == text) {
-      state_.rho = row.resistivity;
-      main();
-      return;
-    }
+  if (const MaterialRow* row = FindRow(MaterialTable, text)) {
+    state_.rho = row->resistivity;
+    main();
   }
 }
 
@@ -94,21 +112,13 @@ void FlatWire::SelectMaterial(std::string_view text) {
 // resistance are computed from the area as shown, rounded to 3 decimals and
 // then to a Single, not from b * a - d.
 void FlatWire::main() {
-  // The band bounds are compared as Singles with the Single a, so a table
-  // thickness equal to a bound (2.24f, 3.55f) belongs to the band below.
-  // Each test stands alone: a between 2.24f and 2.241f or between 3.55f and
-  // 3.551f meets two bands and writes two different texts, and 1.61f or
-  // 5.61f and up meet none. No table thickness lies there, which matters:
-  // with an output that re-runs main() on every new area text, two bands'
-  // texts would replace each other without end.
-  const auto writeArea = [this](double deductionMm2) {
-    const double areaMm2 = double(state_.b) * double(state_.a) - deductionMm2;
-    output_.SetAreaText(FormatGeneral(RoundHalfEven(areaMm2, kAreaDecimals)));
-  };
-  if (state_.a < 1.61f) writeArea(kCornerDeductionBand1Mm2);
-  if (state_.a < 2.241f && state_.a > 1.61f) writeArea(kCornerDeductionBand2Mm2);
-  if (state_.a < 3.551f && state_.a > 2.24f) writeArea(kCornerDeductionBand3Mm2);
-  if (state_.a < 5.61f && state_.a > 3.55f) writeArea(kCornerDeductionBand4Mm2);
+  // Every band the thickness lies in writes its area, in table order.
+  for (const CornerBandRow& band : kCornerBands) {
+    if (state_.a < band.to && (!band.from || state_.a > *band.from)) {
+      const double areaMm2 = double(state_.b) * double(state_.a) - band.deductionMm2;
+      output_.SetAreaText(FormatGeneral(RoundHalfEven(areaMm2, kAreaDecimals)));
+    }
+  }
 
   // The material is recognised by its resistivity; a rho of neither material
   // (before the load step) writes no weight.

@@ -71,6 +71,7 @@ class FlatWire {
   void SelectWidth(std::string_view text);
   void SelectMaterial(std::string_view text);
 
+  // Named main, lower case, as the flat wire window has always called it.
   // Recomputes and writes, in this order: the cross-section for the corner
   // band of a, the weight for the material, and (when area != 0) the
   // resistance. Re-entrant from inside its own writes: every step reads the

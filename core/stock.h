@@ -1,5 +1,6 @@
-// Veltrane: weight and price of copper busbar (rectangular section) and rod
-// (round section), as the main window's buttons compute them.
+// Veltrane: bar stock, that is copper busbar (rectangular section) and rod
+// (round section): their weight and price, as the main window's buttons
+// compute them.
 #pragma once
 
 #include <string>

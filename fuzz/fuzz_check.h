@@ -10,7 +10,7 @@
 #include <system_error>
 #include <string>
 
-#include "tests/number_oracle.h"
+#include "testing/number_oracle.h"
 
 #define FUZZ_CHECK(condition, ...)                                              \
   do {                                                                          \

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/numtext.h"
+#include "tests/rule_name.h"
 
 namespace veltrane {
 namespace {
@@ -169,6 +170,37 @@ float Single(const char* text) { return ReadSingle(text).value(); }
 
 constexpr float kCopperResistivity = 0.02135f;
 constexpr float kAluminiumResistivity = 0.0357f;
+
+// The header's examples, as it writes them.
+TEST(FlatWireHeaderExamples, HoldAsWritten) {
+  Window window;
+  window.wire.SelectThickness("1.40");
+  EXPECT_EQ(window.wire.state().a, 1.39999998f);
+  EXPECT_FALSE(window.fields.writes().empty()) << "main() ran";
+
+  for (const char* text : {"1.4", "1.40 ", "请选择a"}) {
+    window.fields.ClearWrites();
+    window.wire.state().a = 0;
+    window.wire.SelectThickness(text);
+    EXPECT_EQ(window.wire.state().a, 0) << text;
+    EXPECT_TRUE(window.fields.writes().empty()) << text;
+  }
+
+  Window worked;
+  worked.wire.SelectThickness("1.40");
+  worked.wire.SelectWidth("5.00");
+  worked.fields.TypeLength("100");
+  EXPECT_EQ(worked.wire.state().wireLength, 100);
+  EXPECT_EQ(worked.wire.state().rho, MaterialTable[0].resistivity) << "copper";
+  worked.fields.ClearWrites();
+  worked.wire.main();
+  const std::vector<Write> expected = {
+      Area("6.785", 1, kSame),
+      Weight("6.039", 1, kSame),
+      Resistance("0.31466", 1, kSame),
+  };
+  EXPECT_EQ(worked.fields.writes(), expected);
+}
 
 TEST(FlatWireTablesTest, EachValueIsTheSingleNearestItsText) {
   for (const auto* table : {&ThicknessTable, &WidthTable}) {
@@ -429,57 +461,63 @@ TEST(FlatWireChainTest, DeletingTheLengthKeyByKeyStopsAtTheLastNonEmptyText) {
   EXPECT_EQ(window.fields.resistanceText(), "0.00315");
 }
 
-TEST(FlatWireResultsTest, AreaWeightAndResistanceTexts) {
-  struct Case {
-    const char* rule;
-    const char* material;  // nullptr: copper as loaded
-    const char* thickness;
-    const char* width;   // nullptr: not picked
-    const char* length;  // nullptr: not typed
-    const char* area;
-    const char* weight;
-    const char* resistance;
-  };
-  const Case cases[] = {
-      {"copper over 100 m", nullptr, "1.40", "5.00", "100", "6.785", "6.039", "0.31466"},
-      {"aluminium keeps the area, lighter and more resistive", "铝线", "1.40", "5.00", "100",
-       "6.785", "1.832", "0.52616"},
-      {"2.24 is no more than band 3's bound: band 2 deduction", "铝线", "2.24", "10.00", "50",
-       "22.037", "2.975", "0.081"},
-      {"3.55 is no more than band 4's bound: band 3 deduction", nullptr, "3.55", "8.00", "10",
-       "27.85", "2.479", "0.00767"},
-      {"3.75 takes band 4's deduction", nullptr, "3.75", "8.00", "10", "29.14", "2.593",
-       "0.00733"},
-      {"Single of 2.65 lies above it, so 10.7125 rounds up", nullptr, "2.65", "4.25", nullptr,
-       "10.713", "0", "0"},
-      {"Single of 3.55 lies below it, so 4.2225 rounds down", nullptr, "1.25", "3.55", nullptr,
-       "4.222", "0", "0"},
-      {"exact tie at the third decimal goes to even", nullptr, "1.25", "3.75", nullptr, "4.472",
-       "0", "0"},
-      {"resistance is a Single: seven digits", nullptr, "1.12", "3.55", "100000", "3.761",
-       "3347.29", "567.6682"},
-      {"weight multiplies left to right: length x area, x density, / 1000", "铝线", "1.40",
-       "10.60", "600", "14.625", "23.692", "1.46462"},
-      {"copper weight divides by 1000 last", nullptr, "1.40", "10.60", "440", "14.625", "57.272",
-       "0.64232"},
-      {"a thickness alone shows minus its band's deduction", nullptr, "2.24", nullptr, nullptr,
-       "-0.363", "0", "0"},
-      {"a negative area over length 0 gives plain zeros", nullptr, "2.24", nullptr, "0", "-0.363",
-       "0", "0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    Window window;
-    if (c.material) window.wire.SelectMaterial(c.material);
-    window.wire.SelectThickness(c.thickness);
-    if (c.width) window.wire.SelectWidth(c.width);
-    if (c.length) window.fields.TypeLength(c.length);
-    EXPECT_EQ(window.fields.areaText(), c.area);
-    EXPECT_EQ(window.fields.weightText(), c.weight);
-    EXPECT_EQ(window.fields.resistanceText(), c.resistance);
-    EXPECT_LE(window.fields.maxDepth(), 3);
-  }
+struct ResultsRow {
+  const char* rule;
+  const char* material;  // nullptr: copper as loaded
+  const char* thickness;
+  const char* width;   // nullptr: not picked
+  const char* length;  // nullptr: not typed
+  const char* area;
+  const char* weight;
+  const char* resistance;
+};
+constexpr ResultsRow kResultsRows[] = {
+    {"copper over 100 m", nullptr, "1.40", "5.00", "100", "6.785", "6.039", "0.31466"},
+    {"aluminium keeps the area, lighter and more resistive", "铝线", "1.40", "5.00", "100",
+     "6.785", "1.832", "0.52616"},
+    {"2.24 is no more than band 3's bound: band 2 deduction", "铝线", "2.24", "10.00", "50",
+     "22.037", "2.975", "0.081"},
+    {"3.55 is no more than band 4's bound: band 3 deduction", nullptr, "3.55", "8.00", "10",
+     "27.85", "2.479", "0.00767"},
+    {"3.75 takes band 4's deduction", nullptr, "3.75", "8.00", "10", "29.14", "2.593",
+     "0.00733"},
+    {"Single of 2.65 lies above it, so 10.7125 rounds up", nullptr, "2.65", "4.25", nullptr,
+     "10.713", "0", "0"},
+    {"Single of 3.55 lies below it, so 4.2225 rounds down", nullptr, "1.25", "3.55", nullptr,
+     "4.222", "0", "0"},
+    {"exact tie at the third decimal goes to even", nullptr, "1.25", "3.75", nullptr, "4.472",
+     "0", "0"},
+    {"resistance is a Single: seven digits", nullptr, "1.12", "3.55", "100000", "3.761",
+     "3347.29", "567.6682"},
+    {"weight multiplies left to right: length x area, x density, / 1000", "铝线", "1.40",
+     "10.60", "600", "14.625", "23.692", "1.46462"},
+    {"copper weight divides by 1000 last", nullptr, "1.40", "10.60", "440", "14.625", "57.272",
+     "0.64232"},
+    {"a thickness alone shows minus its band's deduction", nullptr, "2.24", nullptr, nullptr,
+     "-0.363", "0", "0"},
+    {"a negative area over length 0 gives plain zeros", nullptr, "2.24", nullptr, "0", "-0.363",
+     "0", "0"},
+};
+
+void PrintTo(const ResultsRow& row, std::ostream* os) { *os << row.rule; }
+
+class FlatWireResultsRowTest : public ::testing::TestWithParam<ResultsRow> {};
+
+TEST_P(FlatWireResultsRowTest, AreaWeightAndResistanceTexts) {
+  const ResultsRow& c = GetParam();
+  Window window;
+  if (c.material) window.wire.SelectMaterial(c.material);
+  window.wire.SelectThickness(c.thickness);
+  if (c.width) window.wire.SelectWidth(c.width);
+  if (c.length) window.fields.TypeLength(c.length);
+  EXPECT_EQ(window.fields.areaText(), c.area);
+  EXPECT_EQ(window.fields.weightText(), c.weight);
+  EXPECT_EQ(window.fields.resistanceText(), c.resistance);
+  EXPECT_LE(window.fields.maxDepth(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(FlatWireResults, FlatWireResultsRowTest, ::testing::ValuesIn(kResultsRows),
+                         testing::RuleName());
 
 TEST(FlatWireResultsTest, WidthBeforeThicknessUsesTheFirstBand) {
   Window window;

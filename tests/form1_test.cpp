@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <map>
 
+#include "tests/stock_rows.h"
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/program.h"
@@ -24,22 +27,13 @@ namespace {
 
 using testing::Click;
 using testing::Control;
+using testing::Fields;
 using testing::Text;
 using testing::TypeOver;
 
 class Form1Test : public testing::ProgramTest {
  protected:
   Form1Test() : form1(toolkit::WindowObject<Form1>()) { StartProgram(); }
-
-  // Every field's text, by name.
-  std::map<std::string, std::string> Fields() const {
-    std::map<std::string, std::string> texts;
-    for (int i = 1; i <= 11; ++i) {
-      const std::string name = "Text" + std::to_string(i);
-      texts[name] = Text(Control<QLineEdit>(form1, name.c_str()));
-    }
-    return texts;
-  }
 
   Form1& form1;
 };
@@ -51,74 +45,34 @@ TEST_F(Form1Test, OpensWithUnitPricesSeventyAndEveryOtherFieldEmpty) {
   }
   expected["Text5"] = "70";
   expected["Text10"] = "70";
-  EXPECT_EQ(Fields(), expected);
+  EXPECT_EQ(Fields(form1), expected);
   EXPECT_TRUE(form1.form()->isVisible());
   EXPECT_EQ(form1.form()->windowTitle(), "Veltrane1.0");
   EXPECT_EQ(form1.form()->focusWidget(), form1.Text1.data());
 }
 
-struct BusbarRow {
-  const char* rule;
-  QString length, width, thickness, unitPrice;
-  std::string weight, price;
-};
-
 TEST_F(Form1Test, BusbarButtonWritesWeightAndPriceFromTheTypedTexts) {
-  const std::array rows = {
-      BusbarRow{"worked example", "1000", "40", "10", "70", "3.56", " 249.2"},
-      BusbarRow{"", "2000", "60", "6", "70", "6.41", " 448.7"},
-      BusbarRow{"whole weight", "1000", "100", "10", "70", "8.9", " 623"},
-      BusbarRow{"tie goes to the even cent", "1000", "50", "5", "70", "2.22", " 155.4"},
-      BusbarRow{"", "500", "30", "5", "70", "0.67", " 46.9"},
-      BusbarRow{"price below one has no leading zero", "10", "10", "10", "70", "0.01", " .7"},
-      BusbarRow{"decimal unit price", "1000", "40", "10", "68.5", "3.56", " 243.86"},
-      BusbarRow{"price as precise as the product", "3000", "120", "10", "72.3", "32.04", " 2316.492"},
-      BusbarRow{"empty fields read as zero", "", "", "", "70", "0", " 0"},
-      BusbarRow{"empty unit price", "1000", "40", "10", "", "3.56", " 0"},
-      BusbarRow{"negative length", "-1000", "40", "10", "70", "-3.56", "-249.2"},
-      BusbarRow{"units and blanks are ignored", "1000mm", " 40 ", "10", "70", "3.56", " 249.2"},
-      BusbarRow{"blank inside, comma ends the number", "1 000", "40,5", "10", "70", "3.56", " 249.2"},
-      BusbarRow{"full-width digits", "１０００", "４０", "１０", "７０", "3.56", " 249.2"},
-      BusbarRow{"overflowing volume", "1e200", "1e200", "1", "70", "溢出", "溢出"},
-      BusbarRow{"overflowing price", "1000", "40", "10", "1e308", "3.56", "溢出"},
-  };
-  for (const BusbarRow& row : rows) {
-    TypeOver(form1.Text1, row.length);
-    TypeOver(form1.Text2, row.width);
-    TypeOver(form1.Text3, row.thickness);
-    TypeOver(form1.Text5, row.unitPrice);
+  for (const testing::BusbarRow& row : testing::kBusbarRows) {
+    if (!row.throughWindow) continue;
+    TypeOver(form1.Text1, QString::fromUtf8(row.length));
+    TypeOver(form1.Text2, QString::fromUtf8(row.width));
+    TypeOver(form1.Text3, QString::fromUtf8(row.thickness));
+    TypeOver(form1.Text5, QString::fromUtf8(row.unitPrice));
     Click(form1.Command1);
-    EXPECT_EQ(Text(form1.Text4), row.weight) << row.rule << " " << row.length.toStdString();
-    EXPECT_EQ(Text(form1.Text6), row.price) << row.rule << " " << row.length.toStdString();
+    EXPECT_EQ(Text(form1.Text4), row.weight) << row.rule;
+    EXPECT_EQ(Text(form1.Text6), row.price) << row.rule;
   }
 }
 
-struct RodRow {
-  const char* rule;
-  QString length, diameter, unitPrice;
-  std::string weight, price;
-};
-
 TEST_F(Form1Test, RodButtonWritesWeightAndPriceFromTheTypedTexts) {
-  const std::array rows = {
-      RodRow{"worked example", "1000", "20", "70", "2.8", " 196"},
-      RodRow{"volume cut to 15 digits", "100", "10", "70", "0.07", " 4.9"},
-      RodRow{"", "500", "30", "68.5", "3.15", " 215.775"},
-      RodRow{"", "1000", "50", "70", "17.48", " 1223.6"},
-      RodRow{"", "2000", "16", "70", "3.58", " 250.6"},
-      RodRow{"empty diameter", "1000", "", "70", "0", " 0"},
-      RodRow{"negative diameter squares away", "1000", "-20", "70", "2.8", " 196"},
-      RodRow{"negative length", "-1000", "20", "70", "-2.8", "-196"},
-      RodRow{"junk reads as zero", "abc", "20", "元", "0", " 0"},
-      RodRow{"overflowing volume", "1e300", "1e300", "70", "溢出", "溢出"},
-  };
-  for (const RodRow& row : rows) {
-    TypeOver(form1.Text7, row.length);
-    TypeOver(form1.Text8, row.diameter);
-    TypeOver(form1.Text10, row.unitPrice);
+  for (const testing::RodRow& row : testing::kRodRows) {
+    if (!row.throughWindow) continue;
+    TypeOver(form1.Text7, QString::fromUtf8(row.length));
+    TypeOver(form1.Text8, QString::fromUtf8(row.diameter));
+    TypeOver(form1.Text10, QString::fromUtf8(row.unitPrice));
     Click(form1.Command3);
-    EXPECT_EQ(Text(form1.Text9), row.weight) << row.rule << " " << row.length.toStdString();
-    EXPECT_EQ(Text(form1.Text11), row.price) << row.rule << " " << row.length.toStdString();
+    EXPECT_EQ(Text(form1.Text9), row.weight) << row.rule;
+    EXPECT_EQ(Text(form1.Text11), row.price) << row.rule;
   }
 }
 
@@ -128,18 +82,18 @@ TEST_F(Form1Test, EachButtonTouchesOnlyItsOwnColumn) {
   TypeOver(form1.Text3, "10");
   TypeOver(form1.Text7, "1000");
   TypeOver(form1.Text8, "20");
-  auto before = Fields();
+  auto before = Fields(form1);
 
   Click(form1.Command1);
   auto expected = before;
   expected["Text4"] = "3.56";
   expected["Text6"] = " 249.2";
-  EXPECT_EQ(Fields(), expected);
+  EXPECT_EQ(Fields(form1), expected);
 
   Click(form1.Command3);
   expected["Text9"] = "2.8";
   expected["Text11"] = " 196";
-  EXPECT_EQ(Fields(), expected);
+  EXPECT_EQ(Fields(form1), expected);
 }
 
 TEST_F(Form1Test, EditingInputsChangesNoOutputUntilTheButtonIsPressed) {
@@ -292,21 +246,29 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
   form1.打印1->trigger();  // present and enabled; opens the print dialog
+  const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_TRUE(dialogs.front()->isVisible());
+  EXPECT_EQ(dialogs.front()->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(dialogs.front()->printer()->docName(), "Veltrane计算单");
+  dialogs.front()->reject();
   EXPECT_TRUE(form1.form()->isVisible());
 }
 
 TEST_F(Form1Test, StatusBarShowsTextDateAndTimePanels) {
-  const QDateTime now = QDateTime::currentDateTime();
-  auto* date = form1.StatusBar1->findChild<QLabel*>("Panel2");
-  auto* time = form1.StatusBar1->findChild<QLabel*>("Panel3");
+  // The panels read the clock as they are made: a window opened under the
+  // fake clock shows its date and time.
+  toolkit::EmptyWindowSlots();
+  const testing::FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40)));
+  StartProgram();
+  Form1& opened = toolkit::WindowObject<Form1>();
+  auto* date = opened.StatusBar1->findChild<QLabel*>("Panel2");
+  auto* time = opened.StatusBar1->findChild<QLabel*>("Panel3");
   ASSERT_NE(date, nullptr);
   ASSERT_NE(time, nullptr);
-  EXPECT_FALSE(form1.StatusBar1->findChild<QLabel*>("Panel1")->text().isEmpty());
-  // The minute may turn between the two readings of the clock.
-  EXPECT_TRUE(date->text() == now.toString("yyyy-MM-dd") ||
-              date->text() == now.addSecs(60).toString("yyyy-MM-dd"));
-  EXPECT_TRUE(time->text() == now.toString("HH:mm") ||
-              time->text() == now.addSecs(60).toString("HH:mm"));
+  EXPECT_FALSE(opened.StatusBar1->findChild<QLabel*>("Panel1")->text().isEmpty());
+  EXPECT_EQ(date->text(), "2007-11-15");
+  EXPECT_EQ(time->text(), "11:28");
 }
 
 TEST_F(Form1Test, PictureBoxShowsTheBannerAtItsOwnSizeClipped) {

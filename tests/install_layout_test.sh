@@ -3,10 +3,11 @@
 # desktop finds everything where it looks: the executable, the menu entry, the
 # metainfo and the application icon at every theme size; then runs the
 # freedesktop and AppStream validators on the installed files.
-# Usage: install_layout_test.sh <build-dir>
+# Usage: install_layout_test.sh <build-dir> <desktop id> "<icon sizes>"
 set -euo pipefail
 build=$1
-id=io.github.veltrane.Veltrane
+id=$2
+read -r -a sizes <<<"$3"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -24,7 +25,7 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 
 # An icon of the wrong size in a size folder is scaled and looks blurred, so
 # the picture's own size must match the folder.
-for size in 16 24 32 48 64 128 256; do
+for size in "${sizes[@]}"; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   if [ ! -f "$icon" ]; then
     fail "icon ${size}x${size} missing"

@@ -1,5 +1,5 @@
 #include "core/numtext.h"
-#include "tests/number_oracle.h"
+#include "testing/number_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -18,6 +19,52 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using oracle::CutToSignificantDigits;
+
+// ---------------------------------------------------------------- contract
+
+// The header's examples, as it writes them, so that an edited example has to
+// hold too.
+TEST(NumberTextHeaderExamples, HoldAsWritten) {
+  EXPECT_EQ(ReadLeadingNumber(""), 0);
+  EXPECT_EQ(ReadLeadingNumber("1 000 "), 1000);
+  EXPECT_EQ(ReadLeadingNumber("70元"), 70);
+  EXPECT_EQ(ReadLeadingNumber("1,5"), 1);
+  EXPECT_EQ(ReadLeadingNumber("1.2.3"), 1.2);
+  EXPECT_EQ(ReadLeadingNumber("1.5e3"), 1500);
+  EXPECT_EQ(ReadLeadingNumber("&HFF"), 255);
+  EXPECT_EQ(ReadLeadingNumber("1e999"), kInf);
+  EXPECT_EQ(ReadLeadingNumber("-"), 0);
+
+  EXPECT_EQ(ReadDouble(" 400000"), 400000);
+  EXPECT_EQ(ReadDouble(" .5"), 0.5);
+  EXPECT_EQ(ReadDouble("-"), std::nullopt);
+  EXPECT_EQ(ReadDouble("1.2.3"), std::nullopt);
+  EXPECT_EQ(ReadSingle("1e39"), std::nullopt);
+  ASSERT_TRUE(ReadSingle("0.1").has_value());
+  EXPECT_EQ(double(*ReadSingle("0.1")), 0.100000001490116119384765625);
+
+  EXPECT_EQ(RoundHalfEven(3.5599999999999996, 2), 3.56);
+  EXPECT_EQ(RoundHalfEven(0.125, 2), 0.12);
+  EXPECT_EQ(RoundHalfEven(0.375, 2), 0.38);
+  EXPECT_EQ(RoundHalfEven(2.225, 2), 2.22);
+  EXPECT_EQ(RoundHalfEven(4.895, 2), 4.89);
+
+  EXPECT_EQ(FormatGeneral(3.56), "3.56");
+  EXPECT_EQ(FormatGeneral(-3.56), "-3.56");
+  EXPECT_EQ(FormatGeneral(0.01), "0.01");
+  EXPECT_EQ(FormatGeneral(-0.0), "0");
+  EXPECT_EQ(FormatGeneral(1e15), "1E+15");
+  EXPECT_EQ(FormatGeneral(1.5e-6), "1.5E-06");
+  EXPECT_EQ(FormatGeneral(567.66815f), "567.6682");
+  EXPECT_EQ(FormatGeneral(std::int16_t{70}), "70");
+
+  EXPECT_EQ(FormatSignedBlank(400000), " 400000");
+  EXPECT_EQ(FormatSignedBlank(249.20000000000002), " 249.2");
+  EXPECT_EQ(FormatSignedBlank(0.7), " .7");
+  EXPECT_EQ(FormatSignedBlank(-0.5), "-.5");
+  EXPECT_EQ(FormatSignedBlank(0), " 0");
+  EXPECT_EQ(FormatSignedBlank(1e15), " 1E+15");
+}
 
 // ---------------------------------------------------------------- readers
 

@@ -24,6 +24,7 @@ namespace {
 
 using testing::Click;
 using testing::Control;
+using testing::Fields;
 using testing::Text;
 using testing::TypeOver;
 
@@ -166,19 +167,6 @@ TEST_F(CalculationSheetTest, LeadingBlankIsPrintedAndNotTrimmed) {
 
 // ---- The "打印" item ------------------------------------------------------
 
-// Sets the clock that the date and time come from, restoring it afterwards.
-class FixedClock {
- public:
-  explicit FixedClock(const QDateTime& now)
-      : previous_(toolkit::SetClock([now] { return now; })) {}
-  ~FixedClock() { toolkit::SetClock(previous_); }
-  FixedClock(const FixedClock&) = delete;
-  FixedClock& operator=(const FixedClock&) = delete;
-
- private:
-  toolkit::Clock previous_;
-};
-
 // Stands in for the user at the print dialog: chooses to print into a PDF
 // file and presses Print, or Cancel. Brings the system dialog back at the end.
 class UserAtPrintDialog {
@@ -216,15 +204,6 @@ class PrintItemTest : public testing::ProgramTest {
     form1.Text5->setFocus();
   }
 
-  std::map<std::string, std::string> Fields() const {
-    std::map<std::string, std::string> texts;
-    for (int i = 1; i <= 11; ++i) {
-      const std::string name = "Text" + std::to_string(i);
-      texts[name] = Text(Control<QLineEdit>(form1, name.c_str()));
-    }
-    return texts;
-  }
-
   // The sheet of the fields set up above, on 15 November 2007 at 11:28.
   static CalculationSheet ExpectedSheet() {
     return {
@@ -242,7 +221,7 @@ class PrintItemTest : public testing::ProgramTest {
     };
   }
 
-  const FixedClock clock{QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40))};
+  const testing::FakeClock clock{QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40))};
   QTemporaryDir folder;
   const QString pdf = folder.filePath("sheet.pdf");
   Form1& form1;
@@ -250,7 +229,7 @@ class PrintItemTest : public testing::ProgramTest {
 
 TEST_F(PrintItemTest, AcceptedDialogPrintsEveryFieldAsShownOnOneA4Page) {
   UserAtPrintDialog user(pdf, true);
-  const auto before = Fields();
+  const auto before = Fields(form1);
   form1.打印1->trigger();
   EXPECT_EQ(user.dialogs, 1);
   EXPECT_EQ(user.pageSize, QPageSize::A4) << "the dialog offers A4 paper";
@@ -261,18 +240,18 @@ TEST_F(PrintItemTest, AcceptedDialogPrintsEveryFieldAsShownOnOneA4Page) {
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
   EXPECT_NE(info.find("Title:           Veltrane计算单\n"), std::string::npos) << info;
 
-  EXPECT_EQ(Fields(), before) << "printing computes and writes nothing";
+  EXPECT_EQ(Fields(form1), before) << "printing computes and writes nothing";
   EXPECT_TRUE(form1.form()->isVisible());
   EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
 }
 
 TEST_F(PrintItemTest, CancelledDialogPrintsNothingAndChangesNothing) {
   UserAtPrintDialog user(pdf, false);
-  const auto before = Fields();
+  const auto before = Fields(form1);
   form1.打印1->trigger();
   EXPECT_EQ(user.dialogs, 1);
   EXPECT_FALSE(QFile::exists(pdf));
-  EXPECT_EQ(Fields(), before);
+  EXPECT_EQ(Fields(form1), before);
   EXPECT_TRUE(form1.form()->isVisible());
   EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
 }
@@ -293,7 +272,7 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
 // Without a stand-in the item opens Qt's own print dialog. It blocks the
 // window but not the caller, and prints only what the user accepts.
 TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
-  const auto before = Fields();
+  const auto before = Fields(form1);
   const auto openDialog = [this] {
     form1.打印1->trigger();  // returns while the dialog is open
     const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
@@ -324,7 +303,7 @@ TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
   ExpectPageShows(pdf, ExpectedSheet());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty());
-  EXPECT_EQ(Fields(), before);
+  EXPECT_EQ(Fields(form1), before);
   EXPECT_TRUE(form1.form()->isVisible());
 }
 

@@ -5,113 +5,56 @@
 
 #include <string>
 
-#include "core/numtext.h"
+#include "tests/rule_name.h"
+#include "tests/stock_rows.h"
 
 namespace veltrane {
 namespace {
 
 const std::string kOverflow(kOverflowText);
 
-// One press of the busbar button: the fields' texts in, the weight and price
-// texts out. The volume text is never shown; the row carries it so that the
-// 15-digit cut that the weight rests on is checked too.
-struct BusbarCase {
-  const char* rule;
-  const char* length;
-  const char* width;
-  const char* thickness;
-  const char* unitPrice;
-  const char* volumeText;
-  const char* weight;
-  const char* price;
-};
+using testing::BusbarRow;
+using testing::RodRow;
 
-const BusbarCase kBusbarCases[] = {
-    {"whole millimetres give a whole volume", "1000", "40", "10", "70", " 400000", "3.56",
-     " 249.2"},
-    {"weight rounds to the nearer cent", "2000", "60", "6", "70", " 720000", "6.41", " 448.7"},
-    {"trailing zeros of weight and price are dropped", "1000", "100", "10", "70", " 1000000",
-     "8.9", " 623"},
-    {"weight exactly halfway goes to the even cent", "1000", "50", "5", "70", " 250000", "2.22",
-     " 155.4"},
-    {"weight below 1 kg keeps its zero before the point", "500", "30", "5", "70", " 75000",
-     "0.67", " 46.9"},
-    {"price below 1 yuan has no zero before the point", "10", "10", "10", "70", " 1000", "0.01",
-     " .7"},
-    {"price carries the decimals its product needs", "1000", "40", "10", "68.5", " 400000",
-     "3.56", " 243.86"},
-    {"price is not rounded to the fen", "3000", "120", "10", "72.3", " 3600000", "32.04",
-     " 2316.492"},
-    {"empty fields give zero weight and price", "", "", "", "70", " 0", "0", " 0"},
-    {"empty unit price gives a zero price", "1000", "40", "10", "", " 400000", "3.56", " 0"},
-    {"negative length gives negative weight and price", "-1000", "40", "10", "70", "-400000",
-     "-3.56", "-249.2"},
-    {"unit after the number and blanks around it are ignored", "1000mm", " 40 ", "10", "70",
-     " 400000", "3.56", " 249.2"},
-    {"blank inside is ignored and a comma ends the number", "1 000", "40,5", "10", "70",
-     " 400000", "3.56", " 249.2"},
-    {"volume a rounding error above a tie is cut back to the tie", "0.4", "0.4", "1562500", "70",
-     " 250000", "2.22", " 155.4"},
-    {"negative zero volume gives weight 0", "-1000", "", "10", "70", " 0", "0", " 0"},
-    {"negative weight times empty unit price is a plain zero", "-1000", "40", "10", "", "-400000",
-     "-3.56", " 0"},
-    {"negative weight times zero unit price is a plain zero", "-1000", "40", "10", "0",
-     "-400000", "-3.56", " 0"},
-};
-
-TEST(BusbarTest, WeightAndPriceTexts) {
-  for (const BusbarCase& c : kBusbarCases) {
-    SCOPED_TRACE(c.rule);
-    const double volumeMm3 =
-        ReadLeadingNumber(c.length) * ReadLeadingNumber(c.width) * ReadLeadingNumber(c.thickness);
-    EXPECT_EQ(FormatSignedBlank(volumeMm3), c.volumeText);
-
-    const std::string weight = BusbarWeightText(c.length, c.width, c.thickness);
-    EXPECT_EQ(weight, c.weight);
-    // The price is computed from the weight text as the field shows it.
-    EXPECT_EQ(PriceText(weight, c.unitPrice), c.price);
-  }
+// The contract's examples, as the header writes them.
+TEST(StockHeaderExamples, HoldAsWritten) {
+  EXPECT_EQ(BusbarWeightText("1000", "40", "10"), "3.56");
+  EXPECT_EQ(BusbarWeightText("1000", "50", "5"), "2.22");
+  EXPECT_EQ(BusbarWeightText("", "", ""), "0");
+  EXPECT_EQ(BusbarWeightText("-1000", "40", "10"), "-3.56");
+  EXPECT_EQ(BusbarWeightText("1e200", "1e200", "1"), "溢出");
+  EXPECT_EQ(RodWeightText("1000", "20"), "2.8");
+  EXPECT_EQ(RodWeightText("100", "10"), "0.07");
+  EXPECT_EQ(RodWeightText("1000", "-20"), "2.8");
+  EXPECT_EQ(PriceText("3.56", "70"), " 249.2");
+  EXPECT_EQ(PriceText("0.01", "70"), " .7");
+  EXPECT_EQ(PriceText("3.56", ""), " 0");
 }
 
-struct RodCase {
-  const char* rule;
-  const char* length;
-  const char* diameter;
-  const char* unitPrice;
-  const char* volumeText;
-  const char* weight;
-  const char* price;
-};
+class BusbarRowTest : public ::testing::TestWithParam<BusbarRow> {};
 
-const RodCase kRodCases[] = {
-    {"section uses pi as 3.1415926", "1000", "20", "70", " 314159.26", "2.8", " 196"},
-    {"volume is cut to 15 digits before the weight", "100", "10", "70", " 7853.9815", "0.07",
-     " 4.9"},
-    {"price keeps three decimals", "500", "30", "68.5", " 353429.1675", "3.15", " 215.775"},
-    {"weight above 10 kg", "1000", "50", "70", " 1963495.375", "17.48", " 1223.6"},
-    {"long thin rod", "2000", "16", "70", " 402123.8528", "3.58", " 250.6"},
-    {"pi has eight digits, not full precision", "100000", "1000", "70", " 78539815000",
-     "699004.35", " 48930304.5"},
-    {"empty diameter gives zero weight and price", "1000", "", "70", " 0", "0", " 0"},
-    {"negative diameter weighs as the positive one", "1000", "-20", "70", " 314159.26", "2.8",
-     " 196"},
-    {"negative length gives negative weight and price", "-1000", "20", "70", "-314159.26",
-     "-2.8", "-196"},
-    {"negative zero volume gives weight 0", "-1000", "", "70", " 0", "0", " 0"},
-};
-
-TEST(RodTest, WeightAndPriceTexts) {
-  for (const RodCase& c : kRodCases) {
-    SCOPED_TRACE(c.rule);
-    const double radiusMm = ReadLeadingNumber(c.diameter) / 2;
-    const double volumeMm3 = ReadLeadingNumber(c.length) * (radiusMm * radiusMm * 3.1415926);
-    EXPECT_EQ(FormatSignedBlank(volumeMm3), c.volumeText);
-
-    const std::string weight = RodWeightText(c.length, c.diameter);
-    EXPECT_EQ(weight, c.weight);
-    EXPECT_EQ(PriceText(weight, c.unitPrice), c.price);
-  }
+TEST_P(BusbarRowTest, WeightAndPriceTexts) {
+  const BusbarRow& row = GetParam();
+  const std::string weight = BusbarWeightText(row.length, row.width, row.thickness);
+  EXPECT_EQ(weight, row.weight);
+  // The price is computed from the weight text as the field shows it.
+  EXPECT_EQ(PriceText(weight, row.unitPrice), row.price);
 }
+
+INSTANTIATE_TEST_SUITE_P(Busbar, BusbarRowTest, ::testing::ValuesIn(testing::kBusbarRows),
+                         testing::RuleName());
+
+class RodRowTest : public ::testing::TestWithParam<RodRow> {};
+
+TEST_P(RodRowTest, WeightAndPriceTexts) {
+  const RodRow& row = GetParam();
+  const std::string weight = RodWeightText(row.length, row.diameter);
+  EXPECT_EQ(weight, row.weight);
+  EXPECT_EQ(PriceText(weight, row.unitPrice), row.price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rod, RodRowTest, ::testing::ValuesIn(testing::kRodRows),
+                         testing::RuleName());
 
 TEST(BusbarTest, OverflowIsWrittenAsOverflowText) {
   struct Case {

@@ -200,19 +200,7 @@ TEST_F(ComboBoxTest, TypingCompletesNothing) {
   EXPECT_EQ(GetText(comboBox), "1");
 }
 
-// Restores the system clock when a test ends.
-class FakeClock {
- public:
-  explicit FakeClock(QDateTime now) : now_(std::move(now)) {
-    previous_ = SetClock([this] { return now_; });
-  }
-  ~FakeClock() { SetClock(previous_); }
-  void Set(QDateTime now) { now_ = std::move(now); }
-
- private:
-  QDateTime now_;
-  Clock previous_;
-};
+using testing::FakeClock;
 
 // The main window's status bar with its three panels, in a 399 x 330 px
 // client area; the panels read the clock as they are made.

@@ -1,9 +1,13 @@
 // Veltrane: the main of the widget tests. Creates the QApplication, on the
-// offscreen platform unless the environment names another one.
+// offscreen platform unless the environment names another one, and a
+// watchdog that fails a test whose modal dialog waits for a user.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/ui_test_support.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +16,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  const veltrane::testing::ModalDialogWatchdog watchdog(std::chrono::seconds(3));
   const int result = RUN_ALL_TESTS();
   veltrane::toolkit::EmptyWindowSlots();
   return result;

@@ -1,8 +1,12 @@
-// Veltrane: the user's actions for the widget tests.
+// Veltrane: the user's actions, the fake clock and the modal dialog watchdog
+// of the widget tests.
 #include "tests/ui_test_support.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QTest>
+
+#include <utility>
 
 namespace veltrane::testing {
 
@@ -12,6 +16,46 @@ std::string Text(const QLineEdit* field) {
 
 std::string Text(const QComboBox* comboBox) {
   return comboBox->currentText().toStdString();
+}
+
+std::map<std::string, std::string> Fields(const toolkit::Window& window) {
+  std::map<std::string, std::string> texts;
+  if (window.form() == nullptr) return texts;
+  for (const QLineEdit* field : window.form()->findChildren<QLineEdit*>()) {
+    // A combo box's edit part has no name of its own.
+    if (!field->objectName().isEmpty()) texts[field->objectName().toStdString()] = Text(field);
+  }
+  return texts;
+}
+
+FakeClock::FakeClock(QDateTime now) : now_(std::move(now)) {
+  previous_ = toolkit::SetClock([this] { return now_; });
+}
+
+FakeClock::~FakeClock() { toolkit::SetClock(previous_); }
+
+void FakeClock::Set(QDateTime now) { now_ = std::move(now); }
+
+ModalDialogWatchdog::ModalDialogWatchdog(std::chrono::milliseconds interval) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+  timer_.start(interval);
+}
+
+void ModalDialogWatchdog::Check() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal != seen_) {
+    seen_ = modal;
+    return;
+  }
+  seen_ = nullptr;
+  ADD_FAILURE() << "a modal " << modal->metaObject()->className() << " \""
+                << modal->windowTitle().toStdString()
+                << "\" was left open waiting for a user; the watchdog closed it";
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else {
+    modal->close();
+  }
 }
 
 // QTest types ASCII only; other characters come as key events that carry

@@ -1,15 +1,21 @@
 // Veltrane: what the widget tests share: a program that is started afresh
-// for each test and taken down after it, and the user's actions.
+// for each test and taken down after it, the user's actions, a fake clock,
+// and the watchdog that keeps a modal dialog from hanging a test.
 #pragma once
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 
 #include "ui/toolkit.h"
@@ -37,6 +43,9 @@ Widget* Control(const toolkit::Window& window, const char* name) {
 std::string Text(const QLineEdit* field);
 std::string Text(const QComboBox* comboBox);
 
+// The text of every named field (line edit) of a loaded window, by name.
+std::map<std::string, std::string> Fields(const toolkit::Window& window);
+
 // Types `text` key by key into the widget with the focus-holding keys.
 void TypeKeys(QWidget* widget, const QString& text);
 // Clicks into the field, selects all of its text and types `text` key by key.
@@ -49,5 +58,39 @@ void BackspaceAtEnd(QLineEdit* field, int count);
 void Click(QPushButton* button);
 // Opens the combo box's list, moves to the entry and presses Enter on it.
 void Pick(QComboBox* comboBox, const QString& entry);
+
+
+// The clock that the status bar panels and the calculation sheet read stands
+// at `now` (until Set moves it); the previous clock is back when this goes.
+class FakeClock {
+ public:
+  explicit FakeClock(QDateTime now);
+  ~FakeClock();
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
+
+  void Set(QDateTime now);
+
+ private:
+  QDateTime now_;
+  toolkit::Clock previous_;
+};
+
+// Checks every `interval` for an open modal dialog. One that is still the
+// active modal widget at the next check waits for a user who never comes
+// (a dialog run with exec() would hang the test): the running test fails
+// and the dialog is rejected, which ends its exec().
+class ModalDialogWatchdog {
+ public:
+  explicit ModalDialogWatchdog(std::chrono::milliseconds interval);
+  ModalDialogWatchdog(const ModalDialogWatchdog&) = delete;
+  ModalDialogWatchdog& operator=(const ModalDialogWatchdog&) = delete;
+
+ private:
+  void Check();
+
+  QTimer timer_;
+  QPointer<QWidget> seen_;
+};
 
 }  // namespace veltrane::testing

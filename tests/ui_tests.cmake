@@ -1,18 +1,20 @@
 # Widget tests: real windows on the offscreen platform, one QApplication per
 # test program, made by ui_test_main.
-find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
 
 add_library(veltrane_ui_test_main STATIC ui_test_main.cpp ui_test_support.cpp)
-target_link_libraries(veltrane_ui_test_main PUBLIC veltrane_ui Qt6::Widgets Qt6::Test GTest::gtest)
+target_link_libraries(veltrane_ui_test_main
+  PUBLIC veltrane_ui veltrane_source_root Qt6::Widgets Qt6::Test GTest::gtest)
 
 veltrane_test(toolkit_test veltrane_ui_test_main)
-veltrane_test(form1_test veltrane_ui_test_main)
+veltrane_test(form1_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(form4_test veltrane_ui_test_main)
 veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(monkey_test veltrane_ui_test_main)
-veltrane_test(print_test veltrane_ui_test_main)
+veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 veltrane_test(fields_test veltrane_ui_test_main)
+veltrane_test(ui_test_support_test veltrane_ui_test_main)
 
 # The windows on a screen of two device pixels to the pixel (ui_test_main
 # picks the offscreen platform).

@@ -40,7 +40,7 @@ class Form1 : public toolkit::Window {
   QPointer<QAction> 文件1;
   QPointer<QAction> 打印1;
   QPointer<QAction> 退出1;
-  QPointer<QAction> Bx;
+  QPointer<QAction> Bx;  // 扁线规表: the name this menu item has always had
   QPointer<QAction> 关于;
 
  private:

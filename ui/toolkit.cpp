@@ -875,7 +875,7 @@ void RegisterSlot(std::function<void()> empty, std::function<void()> close) {
 QIcon ProgramIcon() {
   InitPictures();
   QIcon icon;
-  for (const int pixels : {16, 24, 32, 48, 64, 128, 256}) {
+  for (const int pixels : {VELTRANE_ICON_SIZES}) {
     icon.addFile(QStringLiteral(":/veltrane/app-icon-%1.png").arg(pixels), QSize(pixels, pixels));
   }
   return icon;
