@@ -580,13 +580,31 @@ class Form : public QMainWindow {
 };
 
 struct Slot {
-  std::function<void()> empty;
-  std::function<void()> close;
+  std::unique_ptr<Window> object;
+  void (*forget)();
 };
 
+// Allocated once and never destroyed: when a lost display ends the program
+// through exit(), the QApplication is never destroyed, and the windows must
+// not be either, from a static destructor after Qt's font cache is gone.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> windowSlots;
-  return windowSlots;
+  static auto* const windowSlots = new std::vector<Slot>;
+  return *windowSlots;
+}
+
+// Empties the slots while the application that the windows belong to still
+// stands: when it leaves its event loop, or from its destructor (before it
+// takes down its widgets) when it is destroyed without having run one.
+void EmptySlotsWithApplication() {
+  static QPointer<QCoreApplication> hooked;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || hooked == application) {
+    return;
+  }
+  hooked = application;
+  QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                   [] { EmptyWindowSlots(); });
+  qAddPostRoutine([] { EmptyWindowSlots(); });
 }
 
 int beepCount = 0;
@@ -644,8 +662,9 @@ QMainWindow* Window::form() const {
 }
 
 namespace detail {
-void RegisterSlot(std::function<void()> empty, std::function<void()> close) {
-  Slots().push_back({std::move(empty), std::move(close)});
+void RegisterSlot(std::unique_ptr<Window> object, void (*forget)()) {
+  EmptySlotsWithApplication();
+  Slots().push_back({std::move(object), forget});
 }
 }  // namespace detail
 
@@ -660,15 +679,17 @@ QIcon ProgramIcon() {
 
 void EndProgram() {
   for (const Slot& slot : Slots()) {
-    slot.close();
+    slot.object->Close();
   }
   QCoreApplication::exit(0);
 }
 
 void EmptyWindowSlots() {
-  const std::vector<Slot> emptied = std::exchange(Slots(), {});
-  for (const Slot& slot : emptied) {
-    slot.empty();
+  // Taken out first: a window's destruction must not find itself in a slot.
+  std::vector<Slot> emptied = std::exchange(Slots(), {});
+  for (Slot& slot : emptied) {
+    slot.forget();
+    slot.object.reset();
   }
   // Windows closed earlier are still waiting for Qt to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

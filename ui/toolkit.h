@@ -262,18 +262,24 @@ class Window {
 };
 
 namespace detail {
-void RegisterSlot(std::function<void()> empty, std::function<void()> close);
-}
+// Hands a new window object to the program's slots, which own it until
+// EmptyWindowSlots; `forget` clears its class's pointer to it then.
+void RegisterSlot(std::unique_ptr<Window> object, void (*forget)());
+}  // namespace detail
 
 // The window object of class W in its program-wide slot, created the first
-// time it is asked for.
+// time it is asked for. The function-local pointer does not own the object:
+// the slots do, and they are emptied while the application still stands (when
+// it leaves its event loop or is destroyed). A static that owned a window
+// would delete widgets after Qt's own statics, when a lost display ends the
+// program through exit().
 template <class W>
 W& WindowObject() {
-  static std::unique_ptr<W> slot;
-  if (!slot) {
-    slot = std::make_unique<W>();
-    detail::RegisterSlot([] { slot.reset(); },
-                         [] { if (slot) slot->Close(); });
+  static W* slot = nullptr;
+  if (slot == nullptr) {
+    auto object = std::make_unique<W>();
+    slot = object.get();
+    detail::RegisterSlot(std::move(object), [] { slot = nullptr; });
   }
   return *slot;
 }
@@ -291,8 +297,9 @@ QIcon ProgramIcon();
 // End program: closes every window at once and leaves the event loop.
 void EndProgram();
 
-// Destroys every window object and empties the slots (at the end of the
-// program, and between tests).
+// Destroys every window object and empties the slots: when the application
+// leaves its event loop or is destroyed, whichever comes first, and between
+// tests. Never from a static destructor.
 void EmptyWindowSlots();
 
 // Beep: the system's default sound. BeepCount tells how often it sounded.
