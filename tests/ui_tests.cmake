@@ -20,3 +20,11 @@ target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
 gtest_discover_tests(highdpi_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+# The real program started without a display and losing its display; it
+# starts Xvfb servers of its own.
+add_executable(display_test display_test.cpp)
+target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
+add_dependencies(display_test veltrane)
+gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
