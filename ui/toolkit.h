@@ -25,6 +25,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QWidget;
@@ -205,15 +206,31 @@ void OnClick(QComboBox* comboBox, std::function<void()> handler);
 
 // Print: opens the system print dialog over `parent`, modal to that window,
 // and returns at once. The printer starts on A4 paper with `jobName` as the
-// document's name. When the user accepts the dialog, `draw` runs with the
-// printer as the dialog set it up, and the job is finished when it returns;
-// when the user cancels, nothing runs and nothing is printed.
-void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw);
+// document's name. When the user accepts the dialog, `draw` paints the pages
+// with a painter already begun on the printer (it starts further pages with
+// the printer's newPage()), and the job is finished when it returns; when the
+// user cancels, nothing runs and nothing is printed.
+// A job that fails is never passed off as printed: when painting cannot
+// begin or end, the printer reports an error, or the file printed to is not
+// a whole PDF afterwards (a full disk leaves it empty or cut short), a
+// window-modal warning over `parent` (objectName "PrintFailedMessage") says
+// "打印失败，计算单没有打印出来。" with the reason beneath it.
+// Where no printer is installed and the system's print dialog cannot work
+// without one (Windows), a window-modal question ("NoPrinterMessage") offers
+// to save the pages as a PDF file instead, then a save dialog
+// ("SavePdfDialog") asks for the file.
+using DrawPages = std::function<void(QPainter& painter, QPrinter& printer)>;
+void Print(QWidget& parent, std::string_view jobName, DrawPages draw);
+
+// Whether Print offers a PDF file in place of the print dialog when no
+// printer is installed: on by default where the system dialog needs a
+// printer. Tests turn it on elsewhere; returns the previous setting.
+bool SetOfferPdfWithoutPrinter(bool offer);
 
 // Stands in for the user at the print dialog (for tests): it gets the printer
 // as the dialog would show it, sets it up, and tells whether the user
 // accepted. While one is set, Print asks it instead of opening the dialog and
-// draws before it returns. Returns the previous stand-in; an empty one brings
+// draws (and opens any failure message) before it returns. Returns the previous stand-in; an empty one brings
 // the system dialog back.
 using PrintDialogStandIn = std::function<bool(QPrinter& printer)>;
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn);
