@@ -726,6 +726,23 @@ int beepCount = 0;
 
 }  // namespace
 
+QRect KeptOnScreen(const QRect& window) {
+  const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return window;
+  }
+  const QRect area = screen->availableGeometry();
+  QPoint topLeft = window.topLeft();
+  // Right and bottom edges in first, then the left and top edges: a window
+  // larger than the area keeps its top-left corner on the screen.
+  topLeft.setX(std::max(std::min(topLeft.x(), area.x() + area.width() - window.width()), area.x()));
+  topLeft.setY(std::max(std::min(topLeft.y(), area.y() + area.height() - window.height()), area.y()));
+  return QRect(topLeft, window.size());
+}
+
 Window::Window(const WindowSpec& windowSpec) : spec_(windowSpec) {}
 
 Window::~Window() {
@@ -751,7 +768,7 @@ void Window::Show() {
     // The window's description places the client area; a menu bar stands above it.
     const QRect clientArea = ToPixels(spec_.clientArea);
     const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
-    form->setGeometry(clientArea.adjusted(0, -menuHeight, 0, 0));
+    form->setGeometry(KeptOnScreen(clientArea.adjusted(0, -menuHeight, 0, 0)));
 
     Load();
   }

@@ -245,6 +245,14 @@ struct WindowSpec {
   TwipsRect clientArea;   // on the screen
 };
 
+// Where a window opens: at `window` (in pixels, the client area with its menu
+// bar) where it lies wholly inside the available area of the screen it is on,
+// else moved in just far enough that it does; a window larger than that area
+// keeps its top-left corner there. On an 800 x 600 screen:
+//   (291, 192, 399, 350) -> unchanged    (600, 400, 399, 350) -> (401, 250, 399, 350)
+//   (291, 192, 900, 700) -> (0, 0, 900, 700)
+QRect KeptOnScreen(const QRect& window);
+
 // A window object: one per window class, living in its class's slot from the
 // first opening until the program ends. Its controls exist only while the
 // window is loaded; the object and the members of the class stay.
