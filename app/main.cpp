@@ -4,10 +4,12 @@
 #include <QIcon>
 
 #include "ui/program.h"
+#include "ui/startup.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  // Ends the program with one line and status 1 when there is no display.
+  QApplication application = veltrane::toolkit::StartApplication(argc, argv);
   // The id of the installed menu entry: desktops find the program's name and
   // icon through it and group its windows under it.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));

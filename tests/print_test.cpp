@@ -1,15 +1,20 @@
 // Veltrane: the printed calculation sheet, read back from a PDF with
 // pdftotext, and the main window's "打印" item with its print dialog.
 #include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +42,11 @@ std::string Poppler(const char* tool, const QStringList& arguments) {
   EXPECT_TRUE(process.waitForFinished()) << tool << " (from poppler-utils) did not run";
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   return process.readAllStandardOutput().toStdString();
+}
+
+int PageCount(const QString& pdf) {
+  static const QRegularExpression pages(R"(Pages:\s+(\d+))");
+  return pages.match(QString::fromStdString(Poppler("pdfinfo", {pdf}))).captured(1).toInt();
 }
 
 // The lines of the page as pdftotext lays them out; blank lines left out.
@@ -163,6 +173,74 @@ TEST_F(CalculationSheetTest, LeadingBlankIsPrintedAndNotTrimmed) {
   // Both texts start at the same padding inside boxes with one left edge;
   // the blank moves the price by its width, half of the 10.5 pt font.
   EXPECT_NEAR(edges.find("249.2")->second - edges.find("3.56")->second, 10.5 / 2, 0.5);
+}
+
+// Long texts reach the page whole: read back with every blank and line
+// break taken out, the page holds each text in one piece after its label,
+// and each text's pieces stand in its box's column, no wider than the box.
+TEST_F(CalculationSheetTest, LongTextsWrapWithinTheirBoxAndGoOnToFurtherPages) {
+  const auto digits = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text += static_cast<char>('0' + i % 10);
+    }
+    return text;
+  };
+  struct Case {
+    const char* rule;
+    std::vector<SheetLine> lines;
+    int pages;
+  };
+  const std::vector<Case> cases = {
+      {"30 characters, wider than the box", {{"重量(kg)", "-" + digits(29)}, {"价格 (元)", " 249.2"}}, 1},
+      {"208 characters over several lines", {{"价格 (元)", digits(208)}, {"单价（元)", "70"}}, 1},
+      {"a long Chinese text breaks between characters too", {{"重量(kg)", "溢出" + digits(40) + "元"}}, 1},
+      {"eleven fields of 900 characters go on to further pages",
+       std::vector<SheetLine>(11, SheetLine{"铜排长度(mm)", digits(900)}), 0},
+  };
+  // The box is 50 mm wide, 1.5 mm of it padding on each side.
+  constexpr double kTextWidthPoints = 47 / 25.4 * 72;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.rule);
+    const CalculationSheet sheet{"Veltrane1.0", "2007-11-15", "11:28", {{"铜排", row.lines}}};
+    const QString pdf = DrawToPdf(sheet);
+    QString page;
+    for (const QString& line : PdfLines(pdf)) {
+      page += line;
+    }
+    page.remove(QRegularExpression("\\s"));
+    qsizetype from = 0;
+    for (const SheetLine& line : row.lines) {
+      const QString expected = QString::fromStdString(line.label + line.text).remove(QRegularExpression("\\s"));
+      const qsizetype at = page.indexOf(expected, from);
+      EXPECT_GE(at, 0) << line.label << " " << line.text << "\nthe page reads: " << page.toStdString();
+      from = at >= 0 ? at + expected.size() : from;
+    }
+    const int pages = PageCount(pdf);
+    if (row.pages > 0) {
+      EXPECT_EQ(pages, row.pages);
+    } else {
+      EXPECT_GT(pages, 1);
+    }
+    // Every piece of a text starts at the box's padding and ends inside it.
+    const QString html = QString::fromStdString(Poppler("pdftotext", {"-bbox", pdf, "-"}));
+    static const QRegularExpression word(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]+)</word>)re");
+    std::vector<double> starts;
+    for (const QRegularExpressionMatch& match : word.globalMatch(html)) {
+      const QString piece = match.captured(3);
+      if (piece.size() < 8 || piece == u"Veltrane1.0" || piece.contains(u'：') || piece.contains(u'(')) {
+        continue;  // short figures, the title, the date and the time, the labels
+      }
+      starts.push_back(match.captured(1).toDouble());
+      EXPECT_LE(match.captured(2).toDouble() - match.captured(1).toDouble(), kTextWidthPoints + 0.5)
+          << match.captured(3).toStdString();
+    }
+    ASSERT_FALSE(starts.empty());
+    for (const double start : starts) {
+      EXPECT_NEAR(start, starts.front(), 0.5) << "a piece out of its column";
+    }
+  }
 }
 
 // ---- The "打印" item ------------------------------------------------------
@@ -305,6 +383,148 @@ TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
   EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty());
   EXPECT_EQ(Fields(form1), before);
   EXPECT_TRUE(form1.form()->isVisible());
+}
+
+// ---- Failed printing -----------------------------------------------------
+
+// A filesystem of 64 KiB mounted for the test and filled to the last byte;
+// unmounted afterwards. Mounting needs root; `reason` says why there is none.
+class FullFilesystem {
+ public:
+  FullFilesystem() {
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder_.path()});
+    if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+      reason = "cannot mount a small tmpfs here (needs root): " +
+               mount.readAllStandardError().toStdString();
+      return;
+    }
+    mounted_ = true;
+    QFile filler(folder_.filePath("filler"));
+    filler.open(QIODevice::WriteOnly);
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  ~FullFilesystem() {
+    if (mounted_) {
+      QProcess::execute("umount", {folder_.path()});
+    }
+  }
+  FullFilesystem(const FullFilesystem&) = delete;
+  FullFilesystem& operator=(const FullFilesystem&) = delete;
+
+  QString filePath(const QString& name) const { return folder_.filePath(name); }
+  std::string reason;
+
+ private:
+  QTemporaryDir folder_;
+  bool mounted_ = false;
+};
+
+// The failure message over the window, if one is open.
+QMessageBox* FailureMessage(const Form1& form1) {
+  return form1.form()->findChild<QMessageBox*>("PrintFailedMessage");
+}
+
+TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
+  struct Case {
+    const char* rule;
+    std::function<QString(std::string& skipReason)> file;
+  };
+  FullFilesystem full;
+  const std::vector<Case> cases = {
+      {"a folder that does not exist", [](std::string&) { return QString("/nonexistent-veltrane/计算单.pdf"); }},
+      {"a device that is always full", [](std::string& skip) {
+         if (!QFile::exists("/dev/full")) skip = "no /dev/full";
+         return QString("/dev/full");
+       }},
+      {"a full filesystem", [&full](std::string& skip) {
+         skip = full.reason;
+         return full.filePath("计算单.pdf");
+       }},
+  };
+  const auto before = Fields();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.rule);
+    std::string skip;
+    const QString file = row.file(skip);
+    if (!skip.empty()) {
+      std::cout << "[ SKIPPED  ] " << row.rule << ": " << skip << std::endl;
+      continue;
+    }
+    UserAtPrintDialog user(file, true);
+    form1.打印1->trigger();
+    EXPECT_EQ(user.dialogs, 1);
+    QMessageBox* message = FailureMessage(form1);
+    ASSERT_NE(message, nullptr) << "the failure passed for success";
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(message->parentWidget(), form1.form());
+    EXPECT_EQ(message->text().toStdString(), "打印失败，计算单没有打印出来。");
+    EXPECT_TRUE(message->informativeText().contains(file)) << message->informativeText().toStdString();
+    EXPECT_EQ(Fields(), before);
+    message->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FailureMessage(form1), nullptr);
+    EXPECT_TRUE(form1.form()->isVisible());
+  }
+  // And a job that works says nothing.
+  UserAtPrintDialog user(pdf, true);
+  form1.打印1->trigger();
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(FailureMessage(form1), nullptr);
+}
+
+// Turns the offer of a PDF file for a missing printer on, as on Windows.
+class OfferPdfWithoutPrinter {
+ public:
+  OfferPdfWithoutPrinter() : previous_(toolkit::SetOfferPdfWithoutPrinter(true)) {}
+  ~OfferPdfWithoutPrinter() { toolkit::SetOfferPdfWithoutPrinter(previous_); }
+  OfferPdfWithoutPrinter(const OfferPdfWithoutPrinter&) = delete;
+  OfferPdfWithoutPrinter& operator=(const OfferPdfWithoutPrinter&) = delete;
+
+ private:
+  bool previous_;
+};
+
+TEST_F(PrintItemTest, WithoutPrinterTheItemOffersToSaveAPdfInstead) {
+  if (QPrinter().outputFormat() == QPrinter::NativeFormat) {
+    GTEST_SKIP() << "a printer is installed on this machine";
+  }
+  const OfferPdfWithoutPrinter offer;
+  const auto answer = [this](const char* button) {
+    form1.打印1->trigger();
+    auto* question = form1.form()->findChild<QMessageBox*>("NoPrinterMessage");
+    EXPECT_NE(question, nullptr);
+    if (question == nullptr) return;
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(question->text().toStdString(), "没有可用的打印机。");
+    EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty()) << "no print dialog";
+    for (QAbstractButton* choice : question->buttons()) {
+      if (choice->text() == QString::fromUtf8(button)) {
+        QTest::mouseClick(choice, Qt::LeftButton);
+      }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+
+  answer("取消");
+  EXPECT_EQ(form1.form()->findChild<QFileDialog*>("SavePdfDialog"), nullptr);
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  answer("保存为 PDF…");
+  auto* save = form1.form()->findChild<QFileDialog*>("SavePdfDialog");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(save->selectedFiles().value(0).endsWith("Veltrane计算单.pdf"))
+      << save->selectedFiles().value(0).toStdString();
+  save->selectFile(pdf);
+  static_cast<QDialog*>(save)->accept();  // the user presses Save
+  ASSERT_TRUE(QFile::exists(pdf));
+  ExpectPageShows(pdf, ExpectedSheet());
+  EXPECT_EQ(FailureMessage(form1), nullptr);
 }
 
 }  // namespace

@@ -23,3 +23,25 @@ target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
 gtest_discover_tests(highdpi_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+# The real program started without a display and losing its display; it
+# starts Xvfb servers of its own.
+add_executable(display_test display_test.cpp)
+target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
+add_dependencies(display_test veltrane)
+gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
+
+# The windows on a small screen (1024 x 768), as it is and at a scale factor
+# of 3, where no window fits at its place.
+add_executable(screen_test screen_test.cpp)
+target_link_libraries(screen_test PRIVATE veltrane_ui_test_main GTest::gtest)
+set(small_screen "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/small_screen.json")
+gtest_discover_tests(screen_test
+  TEST_SUFFIX .1024x768
+  DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "${small_screen}")
+gtest_discover_tests(screen_test
+  TEST_SUFFIX .scale3
+  DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "${small_screen};QT_SCALE_FACTOR=3")

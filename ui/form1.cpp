@@ -193,7 +193,9 @@ void Form1::打印1Click() {
       },
   };
   toolkit::Print(*form(), kPrintJobName,
-                 [sheet](QPrinter& printer) { DrawCalculationSheet(sheet, printer); });
+                 [sheet](QPainter& painter, QPrinter& printer) {
+                   DrawCalculationSheet(sheet, painter, printer);
+                 });
 }
 
 // Closes this window only; the flat wire and About windows stay open.

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -16,12 +18,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -747,16 +751,123 @@ PrintDialogStandIn& CurrentPrintDialogStandIn() {
   return standIn;
 }
 
+// Only Qt's own dialog (X11, Wayland) offers printing to a PDF file when no
+// printer is installed; the Windows dialog refuses to open without one.
+#if defined(Q_OS_WIN)
+bool offerPdfWithoutPrinter = true;
+#else
+bool offerPdfWithoutPrinter = false;
+#endif
+
+// Whether `file` holds a whole PDF: one that a full disk left empty or cut
+// short lacks the end-of-file mark that closes every PDF.
+bool IsWholePdf(const QString& file) {
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0) {
+    return false;
+  }
+  constexpr qint64 kTailBytes = 1024;
+  pdf.seek(std::max<qint64>(0, pdf.size() - kTailBytes));
+  return pdf.read(kTailBytes).contains("%%EOF");
+}
+
+// Paints the pages and finishes the job; the reason it failed, or empty.
+QString PrintPages(QPrinter& printer, const DrawPages& draw) {
+  const QString file = printer.outputFileName();
+  const QString target = file.isEmpty() ? QStringLiteral("打印机“%1”").arg(printer.printerName())
+                                        : QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(file));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    return file.isEmpty() ? target + QStringLiteral("无法开始打印。")
+                          : target + QStringLiteral("无法写入：请检查文件夹是否存在、能否写入。");
+  }
+  draw(painter, printer);
+  const bool ended = painter.end();
+  if (!ended || printer.printerState() == QPrinter::Error ||
+      printer.printerState() == QPrinter::Aborted) {
+    return target + QStringLiteral("没有完成打印。");
+  }
+  if (!file.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !IsWholePdf(file)) {
+    return target + QStringLiteral("没有完整写入，磁盘可能已满。");
+  }
+  return {};
+}
+
+// A message over `parent`, modal to it, that does not wait for its answer.
+QMessageBox* OpenMessage(QWidget& parent, const char* name, QMessageBox::Icon icon,
+                         const QString& text, const QString& reason) {
+  auto* message = new QMessageBox(icon, QStringLiteral("打印"), text, QMessageBox::NoButton, &parent);
+  message->setObjectName(QString::fromUtf8(name));
+  message->setInformativeText(reason);
+  message->setWindowModality(Qt::WindowModal);
+  message->setAttribute(Qt::WA_DeleteOnClose);
+  return message;
+}
+
+void PrintAndReport(QWidget& parent, QPrinter& printer, const DrawPages& draw) {
+  const QString failure = PrintPages(printer, draw);
+  if (failure.isEmpty()) {
+    return;
+  }
+  QMessageBox* message = OpenMessage(parent, "PrintFailedMessage", QMessageBox::Warning,
+                                     QStringLiteral("打印失败，计算单没有打印出来。"), failure);
+  message->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+  message->open();
+}
+
+// No printer, and a system dialog that needs one: offer a PDF file, then ask
+// where to save it. The printer lives until the last of these dialogs goes.
+void OfferPdf(QWidget& parent, std::unique_ptr<QPrinter> owned, DrawPages draw) {
+  QMessageBox* question =
+      OpenMessage(parent, "NoPrinterMessage", QMessageBox::Question,
+                  QStringLiteral("没有可用的打印机。"), QStringLiteral("可以把计算单保存为 PDF 文件。"));
+  QPushButton* save = question->addButton(QStringLiteral("保存为 PDF…"), QMessageBox::AcceptRole);
+  question->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  QPrinter* printer = owned.release();
+  QPointer<QWidget> window(&parent);
+  QObject::connect(question, &QMessageBox::finished, question, [=, draw = std::move(draw)] {
+    if (question->clickedButton() != save || window == nullptr) {
+      delete printer;
+      return;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    auto* saveDialog = new QFileDialog(window, QStringLiteral("保存为 PDF"),
+                                       QDir(folder).filePath(printer->docName() + QStringLiteral(".pdf")),
+                                       QStringLiteral("PDF 文件 (*.pdf)"));
+    saveDialog->setObjectName(QStringLiteral("SavePdfDialog"));
+    saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog->setDefaultSuffix(QStringLiteral("pdf"));
+    saveDialog->setWindowModality(Qt::WindowModal);
+    saveDialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(saveDialog, &QObject::destroyed, [printer] { delete printer; });
+    QObject::connect(saveDialog, &QFileDialog::fileSelected, saveDialog,
+                     [window, printer, draw](const QString& file) {
+                       printer->setOutputFormat(QPrinter::PdfFormat);
+                       printer->setOutputFileName(file);
+                       if (window != nullptr) {
+                         PrintAndReport(*window, *printer, draw);
+                       }
+                     });
+    saveDialog->open();
+  });
+  question->open();
+}
+
 }  // namespace
 
-void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw) {
+void Print(QWidget& parent, std::string_view jobName, DrawPages draw) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setDocName(FromUtf8(jobName));
   if (const PrintDialogStandIn& standIn = CurrentPrintDialogStandIn()) {
     if (standIn(*printer)) {
-      draw(*printer);
+      PrintAndReport(parent, *printer, draw);
     }
+    return;
+  }
+  // Without a printer QPrinter falls back to PDF output.
+  if (offerPdfWithoutPrinter && printer->outputFormat() != QPrinter::NativeFormat) {
+    OfferPdf(parent, std::move(printer), std::move(draw));
     return;
   }
   // open(), not exec(): no event loop of its own, so the handler that asked
@@ -766,12 +877,16 @@ void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinte
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QObject::destroyed, [printer = printer.release()] { delete printer; });
   QObject::connect(dialog, &QDialog::finished, dialog,
-                   [dialog, draw = std::move(draw)](int result) {
-                     if (result == QDialog::Accepted) {
-                       draw(*dialog->printer());
+                   [dialog, window = QPointer<QWidget>(&parent), draw = std::move(draw)](int result) {
+                     if (result == QDialog::Accepted && window != nullptr) {
+                       PrintAndReport(*window, *dialog->printer(), draw);
                      }
                    });
   dialog->open();
+}
+
+bool SetOfferPdfWithoutPrinter(bool offer) {
+  return std::exchange(offerPdfWithoutPrinter, offer);
 }
 
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
@@ -803,18 +918,53 @@ class Form : public QMainWindow {
 };
 
 struct Slot {
-  std::function<void()> empty;
-  std::function<void()> close;
+  std::unique_ptr<Window> object;
+  void (*forget)();
 };
 
+// Allocated once and never destroyed: when a lost display ends the program
+// through exit(), the QApplication is never destroyed, and the windows must
+// not be either, from a static destructor after Qt's font cache is gone.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> windowSlots;
-  return windowSlots;
+  static auto* const windowSlots = new std::vector<Slot>;
+  return *windowSlots;
+}
+
+// Empties the slots while the application that the windows belong to still
+// stands: when it leaves its event loop, or from its destructor (before it
+// takes down its widgets) when it is destroyed without having run one.
+void EmptySlotsWithApplication() {
+  static QPointer<QCoreApplication> hooked;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || hooked == application) {
+    return;
+  }
+  hooked = application;
+  QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                   [] { EmptyWindowSlots(); });
+  qAddPostRoutine([] { EmptyWindowSlots(); });
 }
 
 int beepCount = 0;
 
 }  // namespace
+
+QRect KeptOnScreen(const QRect& window) {
+  const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return window;
+  }
+  const QRect area = screen->availableGeometry();
+  QPoint topLeft = window.topLeft();
+  // Right and bottom edges in first, then the left and top edges: a window
+  // larger than the area keeps its top-left corner on the screen.
+  topLeft.setX(std::max(std::min(topLeft.x(), area.x() + area.width() - window.width()), area.x()));
+  topLeft.setY(std::max(std::min(topLeft.y(), area.y() + area.height() - window.height()), area.y()));
+  return QRect(topLeft, window.size());
+}
 
 Window::Window(const WindowSpec& windowSpec) : spec_(windowSpec) {}
 
@@ -841,7 +991,7 @@ void Window::Show() {
     // The window's description places the client area; a menu bar stands above it.
     const QRect clientArea = ToPixels(spec_.clientArea);
     const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
-    form->setGeometry(clientArea.adjusted(0, -menuHeight, 0, 0));
+    form->setGeometry(KeptOnScreen(clientArea.adjusted(0, -menuHeight, 0, 0)));
 
     Load();
   }
@@ -867,8 +1017,9 @@ QMainWindow* Window::form() const {
 }
 
 namespace detail {
-void RegisterSlot(std::function<void()> empty, std::function<void()> close) {
-  Slots().push_back({std::move(empty), std::move(close)});
+void RegisterSlot(std::unique_ptr<Window> object, void (*forget)()) {
+  EmptySlotsWithApplication();
+  Slots().push_back({std::move(object), forget});
 }
 }  // namespace detail
 
@@ -883,15 +1034,17 @@ QIcon ProgramIcon() {
 
 void EndProgram() {
   for (const Slot& slot : Slots()) {
-    slot.close();
+    slot.object->Close();
   }
   QCoreApplication::exit(0);
 }
 
 void EmptyWindowSlots() {
-  const std::vector<Slot> emptied = std::exchange(Slots(), {});
-  for (const Slot& slot : emptied) {
-    slot.empty();
+  // Taken out first: a window's destruction must not find itself in a slot.
+  std::vector<Slot> emptied = std::exchange(Slots(), {});
+  for (Slot& slot : emptied) {
+    slot.forget();
+    slot.object.reset();
   }
   // Windows closed earlier are still waiting for Qt to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

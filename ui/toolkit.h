@@ -25,6 +25,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QWidget;
@@ -243,15 +244,31 @@ void OnClick(QComboBox* comboBox, std::function<void()> handler);
 
 // Print: opens the system print dialog over `parent`, modal to that window,
 // and returns at once. The printer starts on A4 paper with `jobName` as the
-// document's name. When the user accepts the dialog, `draw` runs with the
-// printer as the dialog set it up, and the job is finished when it returns;
-// when the user cancels, nothing runs and nothing is printed.
-void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw);
+// document's name. When the user accepts the dialog, `draw` paints the pages
+// with a painter already begun on the printer (it starts further pages with
+// the printer's newPage()), and the job is finished when it returns; when the
+// user cancels, nothing runs and nothing is printed.
+// A job that fails is never passed off as printed: when painting cannot
+// begin or end, the printer reports an error, or the file printed to is not
+// a whole PDF afterwards (a full disk leaves it empty or cut short), a
+// window-modal warning over `parent` (objectName "PrintFailedMessage") says
+// "打印失败，计算单没有打印出来。" with the reason beneath it.
+// Where no printer is installed and the system's print dialog cannot work
+// without one (Windows), a window-modal question ("NoPrinterMessage") offers
+// to save the pages as a PDF file instead, then a save dialog
+// ("SavePdfDialog") asks for the file.
+using DrawPages = std::function<void(QPainter& painter, QPrinter& printer)>;
+void Print(QWidget& parent, std::string_view jobName, DrawPages draw);
+
+// Whether Print offers a PDF file in place of the print dialog when no
+// printer is installed: on by default where the system dialog needs a
+// printer. Tests turn it on elsewhere; returns the previous setting.
+bool SetOfferPdfWithoutPrinter(bool offer);
 
 // Stands in for the user at the print dialog (for tests): it gets the printer
 // as the dialog would show it, sets it up, and tells whether the user
 // accepted. While one is set, Print asks it instead of opening the dialog and
-// draws before it returns. Returns the previous stand-in; an empty one brings
+// draws (and opens any failure message) before it returns. Returns the previous stand-in; an empty one brings
 // the system dialog back.
 using PrintDialogStandIn = std::function<bool(QPrinter& printer)>;
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn);
@@ -265,6 +282,14 @@ struct WindowSpec {
   const char* largeIcon;
   TwipsRect clientArea;   // on the screen
 };
+
+// Where a window opens: at `window` (in pixels, the client area with its menu
+// bar) where it lies wholly inside the available area of the screen it is on,
+// else moved in just far enough that it does; a window larger than that area
+// keeps its top-left corner there. On an 800 x 600 screen:
+//   (291, 192, 399, 350) -> unchanged    (600, 400, 399, 350) -> (401, 250, 399, 350)
+//   (291, 192, 900, 700) -> (0, 0, 900, 700)
+QRect KeptOnScreen(const QRect& window);
 
 // A window object: one per window class, living in its class's slot from the
 // first opening until the program ends. Its controls exist only while the
@@ -300,18 +325,24 @@ class Window {
 };
 
 namespace detail {
-void RegisterSlot(std::function<void()> empty, std::function<void()> close);
-}
+// Hands a new window object to the program's slots, which own it until
+// EmptyWindowSlots; `forget` clears its class's pointer to it then.
+void RegisterSlot(std::unique_ptr<Window> object, void (*forget)());
+}  // namespace detail
 
 // The window object of class W in its program-wide slot, created the first
-// time it is asked for.
+// time it is asked for. The function-local pointer does not own the object:
+// the slots do, and they are emptied while the application still stands (when
+// it leaves its event loop or is destroyed). A static that owned a window
+// would delete widgets after Qt's own statics, when a lost display ends the
+// program through exit().
 template <class W>
 W& WindowObject() {
-  static std::unique_ptr<W> slot;
-  if (!slot) {
-    slot = std::make_unique<W>();
-    detail::RegisterSlot([] { slot.reset(); },
-                         [] { if (slot) slot->Close(); });
+  static W* slot = nullptr;
+  if (slot == nullptr) {
+    auto object = std::make_unique<W>();
+    slot = object.get();
+    detail::RegisterSlot(std::move(object), [] { slot = nullptr; });
   }
   return *slot;
 }
@@ -329,8 +360,9 @@ QIcon ProgramIcon();
 // End program: closes every window at once and leaves the event loop.
 void EndProgram();
 
-// Destroys every window object and empties the slots (at the end of the
-// program, and between tests).
+// Destroys every window object and empties the slots: when the application
+// leaves its event loop or is destroyed, whichever comes first, and between
+// tests. Never from a static destructor.
 void EmptyWindowSlots();
 
 // Beep: the system's default sound. BeepCount tells how often it sounded.

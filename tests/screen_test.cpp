@@ -1,0 +1,103 @@
+// Veltrane: the windows open on the screen. Runs on a 1024 x 768 offscreen
+// screen (tests/small_screen.json), once as it is and once at a scale factor
+// of 3, where it is 341 x 256 pixels and no window fits at its place.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tests/ui_test_support.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form4.h"
+#include "ui/program.h"
+
+namespace veltrane {
+namespace {
+
+QRect Available() {
+  return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+TEST(KeptOnScreenTest, MovesAWindowInJustFarEnoughAndKeepsItsTopLeftCornerOnTheScreen) {
+  const QRect area = Available();
+  ASSERT_EQ(area.topLeft(), QPoint(0, 0));
+  const int w = area.width();
+  const int h = area.height();
+  struct Case {
+    const char* rule;
+    QRect window;
+    QRect expected;
+  };
+  const std::array cases = {
+      Case{"fits: stays", {10, 20, w / 2, h / 2}, {10, 20, w / 2, h / 2}},
+      Case{"fills the area exactly: stays", {0, 0, w, h}, {0, 0, w, h}},
+      Case{"past the right edge: moved left to it", {w - 50, 10, 100, 60}, {w - 100, 10, 100, 60}},
+      Case{"past the bottom edge: moved up to it", {10, h - 5, 100, 60}, {10, h - 60, 100, 60}},
+      Case{"past both: moved into the corner", {w, h, 100, 60}, {w - 100, h - 60, 100, 60}},
+      Case{"left of and above the screen: moved in", {-30, -40, 100, 60}, {0, 0, 100, 60}},
+      Case{"wider than the screen: left edge on the screen", {50, 10, w + 10, 60}, {0, 10, w + 10, 60}},
+      Case{"larger than the screen: top-left corner on it", {50, 70, w + 10, h + 20},
+           {0, 0, w + 10, h + 20}},
+  };
+  for (const Case& row : cases) {
+    EXPECT_EQ(toolkit::KeptOnScreen(row.window), row.expected) << row.rule;
+  }
+}
+
+class WindowsOnScreenTest : public testing::ProgramTest {};
+
+// Each window opens wholly inside the available area when it fits there,
+// and at its own place when that place fits.
+TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
+  StartProgram();
+  Form1& form1 = toolkit::WindowObject<Form1>();
+  form1.Bx->trigger();
+  form1.关于->trigger();
+  struct Window {
+    const char* name;
+    const toolkit::Window& window;
+    QPoint place;  // the client area's top left from its description, in pixels
+  };
+  const std::array windows = {
+      Window{"Form1", form1, {toolkit::TwipsToPixels(4365), toolkit::TwipsToPixels(3180)}},
+      Window{"Form4", toolkit::WindowObject<Form4>(),
+             {toolkit::TwipsToPixels(4980), toolkit::TwipsToPixels(4095)}},
+      Window{"Form2", toolkit::WindowObject<Form2>(),
+             {toolkit::TwipsToPixels(7440), toolkit::TwipsToPixels(1665)}},
+  };
+  const QRect area = Available();
+  for (const Window& row : windows) {
+    SCOPED_TRACE(row.name);
+    const QMainWindow* form = row.window.form();
+    ASSERT_NE(form, nullptr);
+    const QRect shown = form->geometry();
+    const QPoint clientTopLeft = form->mapToGlobal(form->centralWidget()->geometry().topLeft());
+    const bool fitsAtItsPlace = area.contains(QRect(row.place - (clientTopLeft - shown.topLeft()), shown.size()));
+    if (fitsAtItsPlace) {
+      EXPECT_EQ(clientTopLeft, row.place) << "moved although it fits";
+    } else {
+      // Along each axis: inside the area where it fits, else from its
+      // left or top edge (the frame's, where the platform draws one).
+      const QRect frame = form->frameGeometry();
+      if (shown.width() <= area.width()) {
+        EXPECT_TRUE(shown.left() >= area.left() && shown.right() <= area.right()) << "reaches past the side";
+        EXPECT_TRUE(shown.left() == row.place.x() || shown.right() == area.right()) << "moved too far";
+      } else {
+        EXPECT_EQ(frame.left(), area.left());
+      }
+      if (shown.height() <= area.height()) {
+        EXPECT_TRUE(shown.top() >= area.top() && shown.bottom() <= area.bottom()) << "reaches past the bottom";
+      } else {
+        EXPECT_EQ(frame.top(), area.top());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrane

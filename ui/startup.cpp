@@ -1,0 +1,167 @@
+// Veltrane: starting the application on a windowing system.
+#include "ui/startup.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace veltrane::toolkit {
+
+namespace {
+
+// A message Qt logged while the application was being made, kept whole
+// (the context's strings point into the copies).
+struct HeldMessage {
+  QtMsgType type;
+  std::string category, file, function;
+  int line;
+  QString text;
+};
+
+struct PlatformStart {
+  QtMessageHandler previousHandler = nullptr;
+  std::vector<HeldMessage> held;
+  QString program;       // the name the program was started by
+  QStringList platforms;  // the windowing systems asked for, in the order Qt tries them
+};
+
+PlatformStart* starting = nullptr;  // while StartApplication makes the application
+
+QString EnvironmentValue(const char* name) {
+  return qEnvironmentVariable(name);
+}
+
+bool PluginMissing(const QString& platform) {
+  const QString missing = QStringLiteral("Could not find the Qt platform plugin \"%1\"").arg(platform);
+  for (const HeldMessage& message : starting->held) {
+    if (message.text.contains(missing)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What kept one windowing system from starting, as far as can be told
+// without asking it again.
+QString Reason(const QString& platform) {
+  if (PluginMissing(platform)) {
+    return QStringLiteral("the Qt platform plugin \"%1\" is not installed").arg(platform);
+  }
+  if (platform == u"xcb") {
+    const QString display = EnvironmentValue("DISPLAY");
+    return display.isEmpty() ? QStringLiteral("DISPLAY is not set")
+                             : QStringLiteral("the X display \"%1\" cannot be opened").arg(display);
+  }
+  if (platform.startsWith(u"wayland")) {
+    const QString compositor = EnvironmentValue("WAYLAND_DISPLAY");
+    return compositor.isEmpty()
+               ? QStringLiteral("no Wayland compositor is running (WAYLAND_DISPLAY is not set)")
+               : QStringLiteral("the Wayland compositor \"%1\" cannot be reached").arg(compositor);
+  }
+  return QStringLiteral("the windowing system \"%1\" could not be started").arg(platform);
+}
+
+QString MissingDisplayLine() {
+  QStringList reasons;
+  for (const QString& platform : starting->platforms) {
+    reasons << Reason(platform);
+  }
+  QString line = starting->program + QStringLiteral(": no display to show the windows on: ") +
+                 reasons.join(QStringLiteral("; ")) + QStringLiteral(". Start it in a desktop session");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // Xvfb gives an X display; a program asked for Wayland must be told to use it.
+  const bool onlyX11 = starting->platforms == QStringList{QStringLiteral("xcb")};
+  line += QStringLiteral(", or on a virtual display: ") +
+          (onlyX11 ? QString() : QStringLiteral("QT_QPA_PLATFORM=xcb ")) +
+          QStringLiteral("xvfb-run -a ") + starting->program;
+#endif
+  return line;
+}
+
+// Holds Qt's messages back while the platform starts. A fatal message then
+// means that no windowing system could be started: say so in one line and
+// end, without the static destructors of a half-made application.
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    const QByteArray line = MissingDisplayLine().toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  starting->held.push_back({type, context.category != nullptr ? context.category : "",
+                            context.file != nullptr ? context.file : "",
+                            context.function != nullptr ? context.function : "", context.line,
+                            text});
+}
+
+// The windowing systems Qt will try, in order: "-platform name" on the
+// command line wins over QT_QPA_PLATFORM, which may list several, each with
+// options after a colon.
+QStringList RequestedPlatforms(int argc, char** argv) {
+  QString request;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0) {
+      request = QString::fromLocal8Bit(argv[i + 1]);
+    }
+  }
+  if (request.isEmpty()) {
+    request = EnvironmentValue("QT_QPA_PLATFORM");
+  }
+  QStringList platforms;
+  for (const QString& entry : request.split(u';', Qt::SkipEmptyParts)) {
+    platforms << entry.section(u':', 0, 0).trimmed();
+  }
+  if (platforms.isEmpty()) {
+#if defined(Q_OS_WIN)
+    platforms << QStringLiteral("windows");
+#elif defined(Q_OS_DARWIN)
+    platforms << QStringLiteral("cocoa");
+#else
+    platforms << QStringLiteral("xcb");
+#endif
+  }
+  return platforms;
+}
+
+}  // namespace
+
+QApplication StartApplication(int& argc, char** argv) {
+  PlatformStart start;
+  start.program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+  if (start.program.isEmpty()) {
+    start.program = QStringLiteral("veltrane");
+  }
+  start.platforms = RequestedPlatforms(argc, argv);
+  starting = &start;
+  start.previousHandler = qInstallMessageHandler(HoldMessage);
+
+  // Passes the held messages on once the application stands, whether or not
+  // making it threw.
+  struct PassOnHeldMessages {
+    PlatformStart& start;
+    ~PassOnHeldMessages() {
+      qInstallMessageHandler(start.previousHandler);
+      starting = nullptr;
+      for (const HeldMessage& message : start.held) {
+        const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                         message.category.c_str());
+        if (start.previousHandler != nullptr) {
+          start.previousHandler(message.type, context, message.text);
+        } else {
+          const QByteArray line = qFormatLogMessage(message.type, context, message.text).toLocal8Bit() + '\n';
+          std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+        }
+      }
+    }
+  } passOn{start};
+
+  return QApplication(argc, argv);
+}
+
+}  // namespace veltrane::toolkit

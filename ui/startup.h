@@ -1,0 +1,27 @@
+// Veltrane: starting the application on a windowing system, and saying
+// plainly when there is none to start it on.
+#pragma once
+
+#include <QApplication>
+
+namespace veltrane::toolkit {
+
+// The application object on the windowing system Qt is asked for (the
+// -platform argument, QT_QPA_PLATFORM, or the system's own: X11 on Linux).
+// When that system cannot be started it does not return: the program writes
+// one line to stderr that says what is missing and how to start it, and ends
+// at once with status 1, in place of Qt's abort (status 134) with its advice
+// to reinstall. The advice to use a virtual display, and what X11 and Wayland
+// miss, are given only on the systems that have them.
+//   DISPLAY not set, X11 ->
+//     "veltrane: no display to show the windows on: DISPLAY is not set. Start it
+//      in a desktop session, or on a virtual display: xvfb-run -a veltrane"
+//   QT_QPA_PLATFORM=wayland, no compositor, no DISPLAY ->
+//     "veltrane: no display to show the windows on: no Wayland compositor is
+//      running (WAYLAND_DISPLAY is not set). Start it in a desktop session, or
+//      on a virtual display: QT_QPA_PLATFORM=xcb xvfb-run -a veltrane"
+// (each one line). Messages Qt logs while the platform starts are held back
+// and passed on once it has started; they are dropped when it fails.
+QApplication StartApplication(int& argc, char** argv);
+
+}  // namespace veltrane::toolkit
