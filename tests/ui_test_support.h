@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/toolkit.h"
 
@@ -49,5 +51,17 @@ void BackspaceAtEnd(QLineEdit* field, int count);
 void Click(QPushButton* button);
 // Opens the combo box's list, moves to the entry and presses Enter on it.
 void Pick(QComboBox* comboBox, const QString& entry);
+
+// ---- Looking at what is drawn -------------------------------------------
+
+// Ink: the pixels of an image darker than mid-grey, as dark text on a light
+// ground leaves them. The count in `area` (image pixels), or in all of it.
+int Ink(const QImage& image, const QRect& area);
+int Ink(const QImage& image);
+// The first and the last column with ink, or {-1, -1} when there is none.
+std::pair<int, int> InkedColumns(const QImage& image);
+// `text` drawn alone in `font`, black on white, from x = 0: how the same
+// glyphs look without a widget around them.
+QImage DrawnAlone(const QString& text, const QFont& font);
 
 }  // namespace veltrane::testing

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/combostyle.h"
+
 // The pictures are built into this static library; a program linking it
 // registers them before the first window needs one.
 static void InitPictures() {
@@ -202,6 +204,9 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       return new QLineEdit(&client);
     case Kind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
+      // The platform's drop-down button and margins are too wide for the
+      // layout's narrow boxes; see CompactComboStyle.
+      comboBox->setStyle(CompactComboStyle());
       comboBox->setEditable(true);
       comboBox->setInsertPolicy(QComboBox::NoInsert);
       // Neither completion nor matching of typed text: only a pick from the
