@@ -1,5 +1,6 @@
 // Veltrane: the main of the widget tests. Creates the QApplication, on the
-// offscreen platform unless the environment names another one.
+// offscreen platform unless the environment names another one, in the
+// program's language.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  // As the program does at start-up.
+  veltrane::toolkit::UseChineseInterface();
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   veltrane::toolkit::EmptyWindowSlots();

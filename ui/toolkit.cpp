@@ -10,7 +10,9 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -558,6 +561,44 @@ void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinte
 
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
   return std::exchange(CurrentPrintDialogStandIn(), std::move(standIn));
+}
+
+// ---- Language ------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<QTranslator>& InstalledQtTranslator() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+}  // namespace
+
+QStringList QtTranslationFolders() {
+  return {QStringLiteral(":/veltrane/translations"),
+          QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+bool UseChineseInterface(const QStringList& folders) {
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  if (std::unique_ptr<QTranslator>& installed = InstalledQtTranslator()) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  for (const QString& folder : folders) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator.get());
+      InstalledQtTranslator() = std::move(translator);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UseChineseInterface() {
+  return UseChineseInterface(QtTranslationFolders());
 }
 
 // ---- Windows -------------------------------------------------------------
