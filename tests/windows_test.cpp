@@ -107,6 +107,54 @@ TEST_F(WindowsTest, MenuCommandKeepsAnOpenFlatWireWindowAsItIs) {
   EXPECT_EQ(Text(form4.Text1), "-0.215");
 }
 
+// Choosing the menu item of a window the user has minimised brings it back
+// as it was before (normal or maximised), in front and active, with the
+// same contents.
+TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  struct Case {
+    const char* name;
+    QAction* item;
+    toolkit::Window* window;
+    Qt::WindowState before;
+  };
+  const std::array cases = {
+      Case{"扁线规表, normal", form1.Bx, &form4, Qt::WindowNoState},
+      Case{"扁线规表, maximised", form1.Bx, &form4, Qt::WindowMaximized},
+      Case{"关于, normal", form1.关于, &form2, Qt::WindowNoState},
+      Case{"关于, maximised", form1.关于, &form2, Qt::WindowMaximized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.item->trigger();
+    QMainWindow* form = c.window->form();
+    ASSERT_NE(form, nullptr);
+    if (c.window == &form4) {
+      testing::Pick(form4.Combo2, "1.40");
+    }
+    form->setWindowState(c.before);
+    form->showMinimized();
+    QApplication::setActiveWindow(form1.form());
+    ASSERT_TRUE(form->isMinimized());
+    const int beeps = toolkit::BeepCount();
+
+    c.item->trigger();
+    EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
+    EXPECT_EQ(c.window->form(), form) << "the same window, not a new one";
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.before);
+    QCoreApplication::processEvents();  // the platform reports the activation
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    if (c.window == &form4) {
+      EXPECT_EQ(Text(form4.Combo2), "1.40");
+      EXPECT_EQ(Text(form4.Text1), "-0.215");
+    }
+    form->setWindowState(Qt::WindowNoState);
+  }
+}
+
 TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsTheProgram) {
   form1.Bx->trigger();
   form1.关于->trigger();

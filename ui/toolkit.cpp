@@ -637,6 +637,17 @@ std::vector<Slot>& Slots() {
 
 int beepCount = 0;
 
+// Activating a window the user has minimised must bring it back: raising
+// and activating alone leave it an icon. It comes back in the state it had
+// before (normal or maximised), which Qt keeps beside the minimised flag.
+void BringToFront(QWidget& window) {
+  if (window.isMinimized()) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  }
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace
 
 Window::Window(const WindowSpec& windowSpec) : spec_(windowSpec) {}
@@ -671,8 +682,7 @@ void Window::Show() {
   if (!form_->isVisible()) {
     form_->show();
   }
-  form_->raise();
-  form_->activateWindow();
+  BringToFront(*form_);
 }
 
 void Window::Close() {
