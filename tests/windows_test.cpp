@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,51 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
       EXPECT_EQ(Text(form4.Text1), "-0.215");
     }
     form->setWindowState(Qt::WindowNoState);
+  }
+}
+
+// No caption has an access key: Alt with a letter types nothing into any
+// field or combo box edit part, while AltGr (Ctrl+Alt on Windows) still
+// types the characters it makes and plain keys type as usual.
+TEST_F(WindowsTest, AltWithALetterTypesNothing) {
+  form1.Bx->trigger();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    bool typed;
+  };
+  const std::array cases = {
+      Case{"Alt+F", Qt::Key_F, Qt::AltModifier, "f", false},
+      Case{"Alt+Shift+F", Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, "F", false},
+      Case{"Alt+1", Qt::Key_1, Qt::AltModifier, "1", false},
+      Case{"AltGr+Q as Windows sends it", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
+      Case{"F", Qt::Key_F, Qt::NoModifier, "f", true},
+  };
+  QList<QLineEdit*> fields = form1.form()->findChildren<QLineEdit*>();
+  fields += toolkit::WindowObject<Form4>().form()->findChildren<QLineEdit*>();
+  ASSERT_EQ(fields.size(), 11 + 4 + 3) << "main window fields; flat wire fields and edit parts";
+  for (QLineEdit* field : fields) {
+    const QString name = field->objectName().isEmpty() ? field->parentWidget()->objectName()
+                                                       : field->objectName();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name.toStdString() + ", " + c.name);
+      field->setText(QStringLiteral("7"));
+      field->setFocus();
+      field->end(false);
+      const QString before = field->text();  // a result field may rewrite the "7"
+      QSignalSpy edits(field, &QLineEdit::textEdited);
+      QTest::sendKeyEvent(QTest::Press, field, c.key, QString::fromUtf8(c.text), c.modifiers);
+      QTest::sendKeyEvent(QTest::Release, field, c.key, QString::fromUtf8(c.text), c.modifiers);
+      if (c.typed) {
+        ASSERT_EQ(edits.size(), 1);
+        EXPECT_EQ(edits.front().front().toString(), before + c.text);
+      } else {
+        EXPECT_EQ(edits.size(), 0);
+        EXPECT_EQ(field->text(), before);
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -194,6 +195,27 @@ class WheelOnlyWithFocus : public QObject {
   }
 };
 
+// Keeps Alt+letter out of a text field. No caption carries an access key,
+// so a user who reaches for a menu with Alt+F would otherwise type an "f"
+// into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
+// characters such as "@" on many keyboards. Keys without text (Alt+arrows)
+// go on as usual.
+class NoAltTyping : public QObject {
+ public:
+  explicit NoAltTyping(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+           !key->text().isEmpty() && key->text().front().isPrint();
+  }
+};
+
 QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
   const QString caption = QString::fromUtf8(controlSpec.caption);
   switch (controlSpec.kind) {
@@ -203,8 +225,11 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       label->setWordWrap(true);
       return label;
     }
-    case Kind::TextField:
-      return new QLineEdit(&client);
+    case Kind::TextField: {
+      auto* field = new QLineEdit(&client);
+      new NoAltTyping(field);
+      return field;
+    }
     case Kind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
       // The platform's drop-down button and margins are too wide for the
@@ -218,9 +243,10 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       // path off.
       comboBox->setCompleter(nullptr);
       QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
+      QLineEdit* edit = comboBox->lineEdit();
+      new NoAltTyping(edit);
       // A narrow box shows the start of its text, not the end where the
       // caret would stand.
-      QLineEdit* edit = comboBox->lineEdit();
       QObject::connect(comboBox, &QComboBox::currentIndexChanged, edit,
                        [edit] { edit->setCursorPosition(0); });
       comboBox->setEditText(caption);
