@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -300,6 +301,20 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
   EXPECT_TRUE(IsOpen(form2));
   EXPECT_EQ(&toolkit::WindowObject<Form2>(), &form2);
   EXPECT_TRUE(Control<QLabel>(form2, "Label2")->text().startsWith("程序名称"));
+}
+
+// The About window's only button has the focus at opening and shows it:
+// drawn with the focus it looks otherwise than without.
+TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
+  form1.关于->trigger();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  QApplication::setActiveWindow(form2.form());
+  ASSERT_TRUE(form2.Command1->hasFocus());
+  const QImage focused = form2.Command1->grab().toImage();
+  form2.Command1->clearFocus();
+  ASSERT_FALSE(form2.Command1->hasFocus());
+  const QImage unfocused = form2.Command1->grab().toImage();
+  EXPECT_NE(focused, unfocused);
 }
 
 TEST_F(WindowsTest, WindowsHaveTheirNamesAndIcons) {

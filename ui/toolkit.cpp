@@ -216,6 +216,33 @@ class NoAltTyping : public QObject {
   }
 };
 
+// A button that has the focus when its window opens shows the focus mark,
+// as the platform draws it, so that the user sees which button Space
+// presses. Qt draws a button's focus mark only once the focus has moved by
+// keyboard in its window, and forgets that whenever the window is shown;
+// so the window is marked as such each time it is shown with a button
+// holding the focus.
+class ButtonFocusShown : public QObject {
+ public:
+  explicit ButtonFocusShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show &&
+        qobject_cast<QPushButton*>(window->focusWidget()) != nullptr) {
+      window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return false;
+  }
+};
+
+void ShowFocusOfButton(QWidget& focused) {
+  if (qobject_cast<QPushButton*>(&focused) != nullptr) {
+    new ButtonFocusShown(focused.window());
+  }
+}
+
 QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
   const QString caption = QString::fromUtf8(controlSpec.caption);
   switch (controlSpec.kind) {
@@ -314,6 +341,7 @@ Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
   }
   if (!focusChain.empty()) {
     focusChain.front().second->setFocus(Qt::OtherFocusReason);
+    ShowFocusOfButton(*focusChain.front().second);
   }
   return controls;
 }
