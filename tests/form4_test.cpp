@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -458,6 +459,29 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
       }
     }
   }
+}
+
+// The "×" between the two size lists is a legible sign in its 9 px box:
+// whole, most of the box wide and high, and darker than the faint
+// half-width sign of the Ming face that stands in for 宋体.
+TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
+  auto* label2 = Control<QLabel>(form4, "Label2");
+  EXPECT_EQ(label2->geometry(), QRect(88, 48, 9, 9)) << "the label stays in place";
+  const QImage shown = label2->grab().toImage();
+  const QImage halfWidth = testing::DrawnAlone(label2->text(), toolkit::MakeFont({}));
+
+  const auto [left, right] = testing::InkedColumns(shown);
+  const auto [top, bottom] = testing::InkedColumns(shown.transformed(QTransform().rotate(90)));
+  EXPECT_GT(left, 0) << "not cut at the left edge";
+  EXPECT_LT(right, shown.width() - 1) << "not cut at the right edge";
+  EXPECT_GT(top, 0) << "not cut at the top edge";
+  EXPECT_LT(bottom, shown.height() - 1) << "not cut at the bottom edge";
+  // Its dark strokes span at least 5 px each way; the Ming sign's whole
+  // ink is a grey 4 x 5 px.
+  EXPECT_GE(right - left + 1, 5);
+  EXPECT_GE(bottom - top + 1, 5);
+  EXPECT_GE(testing::Ink(shown), 2 * testing::Ink(halfWidth) + 6)
+      << "half-width sign: " << testing::Ink(halfWidth);
 }
 
 TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {

@@ -195,6 +195,35 @@ class WheelOnlyWithFocus : public QObject {
   }
 };
 
+// A GB2312 face draws the symbols of the character set's first row, such as
+// the multiplication sign, in a full-width cell like a Chinese character;
+// the Ming face that stands in for "宋体" draws "×" half-width, 4 px across
+// and faint at 9 pt. A label showing the sign alone takes it from the Hei
+// face, whose sign has the size and strokes of a full-width one, at the
+// label's size, and centres its ink in the label's box, which may be smaller
+// than a line: the "×" between the size lists stands in a 9 px square.
+class FullWidthSignLabel : public QLabel {
+ public:
+  FullWidthSignLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+  static bool Shows(const QString& caption) { return caption == QString(QChar(0x00D7)); }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QFont sign = font();
+    sign.setFamilies(QStringList{QStringLiteral("WenQuanYi Zen Hei")} + sign.families());
+    const QRect ink = QFontMetrics(sign).tightBoundingRect(text());
+    const QRect box = contentsRect();
+    // The ink's top left relative to the pen position (on the baseline).
+    const QPoint pen(box.left() + (box.width() - ink.width()) / 2 - ink.left(),
+                     box.top() + (box.height() - ink.height()) / 2 - ink.top());
+    QPainter painter(this);
+    painter.setFont(sign);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(pen, text());
+  }
+};
+
 // Keeps Alt+letter out of a text field. No caption carries an access key,
 // so a user who reaches for a menu with Alt+F would otherwise type an "f"
 // into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
@@ -247,7 +276,8 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
   const QString caption = QString::fromUtf8(controlSpec.caption);
   switch (controlSpec.kind) {
     case Kind::Label: {
-      auto* label = new QLabel(caption, &client);
+      auto* label = FullWidthSignLabel::Shows(caption) ? new FullWidthSignLabel(caption, &client)
+                                                       : new QLabel(caption, &client);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setWordWrap(true);
       return label;
