@@ -189,10 +189,14 @@ TEST_F(WindowsTest, AltWithALetterTypesNothing) {
       field->setText(QStringLiteral("7"));
       field->setFocus();
       field->end(false);
+      // The key goes where the keyboard sends it: an edit part's combo box
+      // holds the focus and hands the keys on.
+      QWidget* focused = field->window()->focusWidget();
+      ASSERT_TRUE(focused == field || focused == field->parentWidget());
       const QString before = field->text();  // a result field may rewrite the "7"
       QSignalSpy edits(field, &QLineEdit::textEdited);
-      QTest::sendKeyEvent(QTest::Press, field, c.key, QString::fromUtf8(c.text), c.modifiers);
-      QTest::sendKeyEvent(QTest::Release, field, c.key, QString::fromUtf8(c.text), c.modifiers);
+      QTest::sendKeyEvent(QTest::Press, focused, c.key, QString::fromUtf8(c.text), c.modifiers);
+      QTest::sendKeyEvent(QTest::Release, focused, c.key, QString::fromUtf8(c.text), c.modifiers);
       if (c.typed) {
         ASSERT_EQ(edits.size(), 1);
         EXPECT_EQ(edits.front().front().toString(), before + c.text);

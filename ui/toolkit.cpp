@@ -301,6 +301,8 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       comboBox->setCompleter(nullptr);
       QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
       QLineEdit* edit = comboBox->lineEdit();
+      // The box holds the focus and hands its keys to the edit part.
+      new NoAltTyping(comboBox);
       new NoAltTyping(edit);
       // A narrow box shows the start of its text, not the end where the
       // caret would stand.
