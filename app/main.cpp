@@ -14,6 +14,9 @@ int main(int argc, char* argv[]) {
   // icon through it and group its windows under it.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));
   QApplication::setWindowIcon(veltrane::toolkit::ProgramIcon());
+  // Before the first window: Qt's texts in Chinese and "." as the decimal
+  // point whatever the locale; without Qt's translations it runs in English.
+  veltrane::toolkit::UseChineseInterface();
   veltrane::StartProgram();
   return application.exec();
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -402,6 +404,84 @@ TEST_F(Form4Test, FontsColoursAndGlyphs) {
     }
     EXPECT_NE(QFontInfo(widget->font()).family(), "") << widget->objectName().toStdString();
   }
+}
+
+// Each combo box draws every text it can show (its opening text and every
+// list entry) whole in its edit part, with and without the focus. With the
+// caret at the end of the text, a box without room scrolls the text left
+// ("青选择b"); without the focus, it cuts the last glyph off at the button.
+TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
+  QApplication::setActiveWindow(form4.form());
+  // The ink of one glyph of `text` (columns of its advance), as drawn in
+  // `shown` and as drawn alone; the two are lined up on their first inked
+  // column, the left edge of the first glyph.
+  const auto glyphInk = [](const QImage& shown, const QImage& alone, const QFontMetrics& metrics,
+                           const QString& text, qsizetype index) {
+    const int left = metrics.horizontalAdvance(text.left(index));
+    const int width = metrics.horizontalAdvance(text.mid(index, 1));
+    const int shift = testing::InkedColumns(shown).first - testing::InkedColumns(alone).first;
+    return std::pair(testing::Ink(shown, QRect(left + shift, 0, width, shown.height())),
+                     testing::Ink(alone, QRect(left, 0, width, alone.height())));
+  };
+  for (QComboBox* comboBox : {form4.Combo2.data(), form4.Combo1.data(), form4.Combo3.data()}) {
+    QStringList texts = {comboBox->currentText()};
+    for (int i = 0; i < comboBox->count(); ++i) {
+      texts << comboBox->itemText(i);
+    }
+    QLineEdit* edit = comboBox->lineEdit();
+    const QFontMetrics metrics(edit->font());
+    for (const QString& text : texts) {
+      SCOPED_TRACE(comboBox->objectName().toStdString() + " \"" + text.toStdString() + "\"");
+      comboBox->setEditText(text);
+      EXPECT_GE(edit->width(), metrics.horizontalAdvance(text));
+      const QImage alone = testing::DrawnAlone(text, edit->font());
+
+      form4.Text2->setFocus();
+      const QImage unfocused = edit->grab().toImage();
+      edit->setFocus(Qt::OtherFocusReason);
+      ASSERT_TRUE(edit->hasFocus());
+      edit->home(false);
+      edit->grab();  // the line edit places its text when it paints
+      const int startX = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+      edit->end(false);
+      const QImage caretAtEnd = edit->grab().toImage();
+      EXPECT_EQ(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() - startX,
+                metrics.horizontalAdvance(text))
+          << "the caret at the end scrolls the text";
+
+      for (const QImage* shown : {&unfocused, &caretAtEnd}) {
+        for (const qsizetype glyph : {qsizetype{0}, text.size() - 1}) {
+          const auto [drawn, whole] = glyphInk(*shown, alone, metrics, text, glyph);
+          EXPECT_GE(drawn, whole * 9 / 10)
+              << (shown == &unfocused ? "without" : "with") << " the focus, glyph " << glyph;
+          EXPECT_GT(whole, 0);
+        }
+      }
+    }
+  }
+}
+
+// The "×" between the two size lists is a legible sign in its 9 px box:
+// whole, most of the box wide and high, and darker than the faint
+// half-width sign of the Ming face that stands in for 宋体.
+TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
+  auto* label2 = Control<QLabel>(form4, "Label2");
+  EXPECT_EQ(label2->geometry(), QRect(88, 48, 9, 9)) << "the label stays in place";
+  const QImage shown = label2->grab().toImage();
+  const QImage halfWidth = testing::DrawnAlone(label2->text(), toolkit::MakeFont({}));
+
+  const auto [left, right] = testing::InkedColumns(shown);
+  const auto [top, bottom] = testing::InkedColumns(shown.transformed(QTransform().rotate(90)));
+  EXPECT_GT(left, 0) << "not cut at the left edge";
+  EXPECT_LT(right, shown.width() - 1) << "not cut at the right edge";
+  EXPECT_GT(top, 0) << "not cut at the top edge";
+  EXPECT_LT(bottom, shown.height() - 1) << "not cut at the bottom edge";
+  // Its dark strokes span at least 5 px each way; the Ming sign's whole
+  // ink is a grey 4 x 5 px.
+  EXPECT_GE(right - left + 1, 5);
+  EXPECT_GE(bottom - top + 1, 5);
+  EXPECT_GE(testing::Ink(shown), 2 * testing::Ink(halfWidth) + 6)
+      << "half-width sign: " << testing::Ink(halfWidth);
 }
 
 TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {

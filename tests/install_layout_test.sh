@@ -2,7 +2,8 @@
 # Installs a configured and built tree into an empty prefix and checks that a
 # desktop finds everything where it looks: the executable, the menu entry, the
 # metainfo and the application icon at every theme size; then runs the
-# freedesktop and AppStream validators on the installed files.
+# freedesktop and AppStream validators on the installed files; and checks
+# the licence and changelog that Debian wants in every package.
 # Usage: install_layout_test.sh <build-dir> <desktop id> "<icon sizes>"
 set -euo pipefail
 build=$1
@@ -51,6 +52,40 @@ if [ -f "$metainfo" ]; then
     || fail "metainfo launches another entry"
   grep -q "<screenshot " "$metainfo" || fail "metainfo has no screenshot"
   appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+fi
+
+# Debian's documentation: the licence in the machine-readable copyright
+# format, with LICENSE's terms word for word, and the changelog of this
+# version, compressed (a native package names it changelog.gz).
+doc=$prefix/share/doc/veltrane
+license=$(cd "$(dirname "$0")/.." && pwd)/LICENSE
+if [ ! -f "$doc/copyright" ]; then
+  fail "share/doc/veltrane/copyright missing"
+else
+  head -n 1 "$doc/copyright" \
+    | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "copyright is not in the machine-readable format"
+  grep -qx 'Files: \*' "$doc/copyright" || fail "copyright has no Files: * paragraph"
+  grep -qx 'Copyright: 2026 The Veltrane developers' "$doc/copyright" \
+    || fail "copyright names another holder"
+  # The stand-alone licence paragraph (below the second "License: Expat"),
+  # unindented, against LICENSE's terms.
+  if ! diff <(awk '/^License: Expat$/ {n++; next} n == 2' "$doc/copyright" \
+                | sed 's/^ //; s/^\.$//') \
+            <(sed -n '/^Permission is hereby granted/,$p' "$license") >/dev/null; then
+    fail "copyright's licence text differs from LICENSE"
+  fi
+fi
+[ -e "$doc/changelog.Debian.gz" ] && fail "changelog.Debian.gz is for packages that are not native"
+if [ ! -f "$doc/changelog.gz" ]; then
+  fail "share/doc/veltrane/changelog.gz missing"
+elif ! gzip -t "$doc/changelog.gz"; then
+  fail "changelog.gz is not gzip data"
+else
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  gzip -dc "$doc/changelog.gz" >"$prefix/changelog"
+  [ "$(dpkg-parsechangelog -l "$prefix/changelog" -S Version)" = "$version" ] \
+    || fail "changelog's latest entry is not for version $version"
 fi
 
 if ((failures)); then

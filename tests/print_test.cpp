@@ -444,7 +444,7 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
          return full.filePath("计算单.pdf");
        }},
   };
-  const auto before = Fields();
+  const auto before = Fields(form1);
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);
     std::string skip;
@@ -463,7 +463,7 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
     EXPECT_EQ(message->parentWidget(), form1.form());
     EXPECT_EQ(message->text().toStdString(), "打印失败，计算单没有打印出来。");
     EXPECT_TRUE(message->informativeText().contains(file)) << message->informativeText().toStdString();
-    EXPECT_EQ(Fields(), before);
+    EXPECT_EQ(Fields(form1), before);
     message->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FailureMessage(form1), nullptr);

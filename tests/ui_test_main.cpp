@@ -1,6 +1,7 @@
 // Veltrane: the main of the widget tests. Creates the QApplication, on the
-// offscreen platform unless the environment names another one, and a
-// watchdog that fails a test whose modal dialog waits for a user.
+// offscreen platform unless the environment names another one, in the
+// program's language, and a watchdog that fails a test whose modal dialog
+// waits for a user.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  // As the program does at start-up.
+  veltrane::toolkit::UseChineseInterface();
   testing::InitGoogleTest(&argc, argv);
   const veltrane::testing::ModalDialogWatchdog watchdog(std::chrono::seconds(3));
   const int result = RUN_ALL_TESTS();

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 #include <utility>
@@ -108,6 +110,48 @@ void Pick(QComboBox* comboBox, const QString& entry) {
   list->setCurrentIndex(comboBox->model()->index(row, 0));
   QTest::keyClick(list, Qt::Key_Return);
   ASSERT_FALSE(list->isVisible());
+}
+
+namespace {
+constexpr int kInkGreyLevel = 128;
+}  // namespace
+
+int Ink(const QImage& image, const QRect& area) {
+  const QRect inside = area & image.rect();
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      count += qGray(image.pixel(x, y)) < kInkGreyLevel ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+int Ink(const QImage& image) {
+  return Ink(image, image.rect());
+}
+
+std::pair<int, int> InkedColumns(const QImage& image) {
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    if (Ink(image, QRect(x, 0, 1, image.height())) > 0) {
+      first = first < 0 ? x : first;
+      last = x;
+    }
+  }
+  return {first, last};
+}
+
+QImage DrawnAlone(const QString& text, const QFont& font) {
+  const QFontMetrics metrics(font);
+  QImage image(metrics.horizontalAdvance(text) + 4, metrics.height(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(0, metrics.ascent(), text);
+  return image;
 }
 
 }  // namespace veltrane::testing

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "ui/toolkit.h"
 
@@ -92,5 +94,17 @@ class ModalDialogWatchdog {
   QTimer timer_;
   QPointer<QWidget> seen_;
 };
+
+// ---- Looking at what is drawn -------------------------------------------
+
+// Ink: the pixels of an image darker than mid-grey, as dark text on a light
+// ground leaves them. The count in `area` (image pixels), or in all of it.
+int Ink(const QImage& image, const QRect& area);
+int Ink(const QImage& image);
+// The first and the last column with ink, or {-1, -1} when there is none.
+std::pair<int, int> InkedColumns(const QImage& image);
+// `text` drawn alone in `font`, black on white, from x = 0: how the same
+// glyphs look without a widget around them.
+QImage DrawnAlone(const QString& text, const QFont& font);
 
 }  // namespace veltrane::testing

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -107,6 +111,103 @@ TEST_F(WindowsTest, MenuCommandKeepsAnOpenFlatWireWindowAsItIs) {
   EXPECT_EQ(Text(form4.Text1), "-0.215");
 }
 
+// Choosing the menu item of a window the user has minimised brings it back
+// as it was before (normal or maximised), in front and active, with the
+// same contents.
+TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
+  Form4& form4 = toolkit::WindowObject<Form4>();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  struct Case {
+    const char* name;
+    QAction* item;
+    toolkit::Window* window;
+    Qt::WindowState before;
+  };
+  const std::array cases = {
+      Case{"扁线规表, normal", form1.Bx, &form4, Qt::WindowNoState},
+      Case{"扁线规表, maximised", form1.Bx, &form4, Qt::WindowMaximized},
+      Case{"关于, normal", form1.关于, &form2, Qt::WindowNoState},
+      Case{"关于, maximised", form1.关于, &form2, Qt::WindowMaximized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.item->trigger();
+    QMainWindow* form = c.window->form();
+    ASSERT_NE(form, nullptr);
+    if (c.window == &form4) {
+      testing::Pick(form4.Combo2, "1.40");
+    }
+    form->setWindowState(c.before);
+    form->showMinimized();
+    QApplication::setActiveWindow(form1.form());
+    ASSERT_TRUE(form->isMinimized());
+    const int beeps = toolkit::BeepCount();
+
+    c.item->trigger();
+    EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
+    EXPECT_EQ(c.window->form(), form) << "the same window, not a new one";
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.before);
+    QCoreApplication::processEvents();  // the platform reports the activation
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    if (c.window == &form4) {
+      EXPECT_EQ(Text(form4.Combo2), "1.40");
+      EXPECT_EQ(Text(form4.Text1), "-0.215");
+    }
+    form->setWindowState(Qt::WindowNoState);
+  }
+}
+
+// No caption has an access key: Alt with a letter types nothing into any
+// field or combo box edit part, while AltGr (Ctrl+Alt on Windows) still
+// types the characters it makes and plain keys type as usual.
+TEST_F(WindowsTest, AltWithALetterTypesNothing) {
+  form1.Bx->trigger();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    bool typed;
+  };
+  const std::array cases = {
+      Case{"Alt+F", Qt::Key_F, Qt::AltModifier, "f", false},
+      Case{"Alt+Shift+F", Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, "F", false},
+      Case{"Alt+1", Qt::Key_1, Qt::AltModifier, "1", false},
+      Case{"AltGr+Q as Windows sends it", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
+      Case{"F", Qt::Key_F, Qt::NoModifier, "f", true},
+  };
+  QList<QLineEdit*> fields = form1.form()->findChildren<QLineEdit*>();
+  fields += toolkit::WindowObject<Form4>().form()->findChildren<QLineEdit*>();
+  ASSERT_EQ(fields.size(), 11 + 4 + 3) << "main window fields; flat wire fields and edit parts";
+  for (QLineEdit* field : fields) {
+    const QString name = field->objectName().isEmpty() ? field->parentWidget()->objectName()
+                                                       : field->objectName();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name.toStdString() + ", " + c.name);
+      field->setText(QStringLiteral("7"));
+      field->setFocus();
+      field->end(false);
+      // The key goes where the keyboard sends it: an edit part's combo box
+      // holds the focus and hands the keys on.
+      QWidget* focused = field->window()->focusWidget();
+      ASSERT_TRUE(focused == field || focused == field->parentWidget());
+      const QString before = field->text();  // a result field may rewrite the "7"
+      QSignalSpy edits(field, &QLineEdit::textEdited);
+      QTest::sendKeyEvent(QTest::Press, focused, c.key, QString::fromUtf8(c.text), c.modifiers);
+      QTest::sendKeyEvent(QTest::Release, focused, c.key, QString::fromUtf8(c.text), c.modifiers);
+      if (c.typed) {
+        ASSERT_EQ(edits.size(), 1);
+        EXPECT_EQ(edits.front().front().toString(), before + c.text);
+      } else {
+        EXPECT_EQ(edits.size(), 0);
+        EXPECT_EQ(field->text(), before);
+      }
+    }
+  }
+}
+
 TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsTheProgram) {
   form1.Bx->trigger();
   form1.关于->trigger();
@@ -204,6 +305,20 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
   EXPECT_TRUE(IsOpen(form2));
   EXPECT_EQ(&toolkit::WindowObject<Form2>(), &form2);
   EXPECT_TRUE(Control<QLabel>(form2, "Label2")->text().startsWith("程序名称"));
+}
+
+// The About window's only button has the focus at opening and shows it:
+// drawn with the focus it looks otherwise than without.
+TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
+  form1.关于->trigger();
+  Form2& form2 = toolkit::WindowObject<Form2>();
+  QApplication::setActiveWindow(form2.form());
+  ASSERT_TRUE(form2.Command1->hasFocus());
+  const QImage focused = form2.Command1->grab().toImage();
+  form2.Command1->clearFocus();
+  ASSERT_FALSE(form2.Command1->hasFocus());
+  const QImage unfocused = form2.Command1->grab().toImage();
+  EXPECT_NE(focused, unfocused);
 }
 
 TEST_F(WindowsTest, WindowsHaveTheirNamesAndIcons) {

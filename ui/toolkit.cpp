@@ -13,8 +13,11 @@
 #include <QFrame>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,12 +35,15 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "ui/combostyle.h"
 
 // The pictures are built into this static library; a program linking it
 // registers them before the first window needs one.
@@ -414,19 +420,103 @@ class WheelOnlyWithFocus : public QObject {
   }
 };
 
+// A GB2312 face draws the symbols of the character set's first row, such as
+// the multiplication sign, in a full-width cell like a Chinese character;
+// the Ming face that stands in for "宋体" draws "×" half-width, 4 px across
+// and faint at 9 pt. A label showing the sign alone takes it from the Hei
+// face, whose sign has the size and strokes of a full-width one, at the
+// label's size, and centres its ink in the label's box, which may be smaller
+// than a line: the "×" between the size lists stands in a 9 px square.
+class FullWidthSignLabel : public QLabel {
+ public:
+  FullWidthSignLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+  static bool Shows(const QString& caption) { return caption == QString(QChar(0x00D7)); }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QFont sign = font();
+    sign.setFamilies(QStringList{QStringLiteral("WenQuanYi Zen Hei")} + sign.families());
+    const QRect ink = QFontMetrics(sign).tightBoundingRect(text());
+    const QRect box = contentsRect();
+    // The ink's top left relative to the pen position (on the baseline).
+    const QPoint pen(box.left() + (box.width() - ink.width()) / 2 - ink.left(),
+                     box.top() + (box.height() - ink.height()) / 2 - ink.top());
+    QPainter painter(this);
+    painter.setFont(sign);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(pen, text());
+  }
+};
+
+// Keeps Alt+letter out of a text field. No caption carries an access key,
+// so a user who reaches for a menu with Alt+F would otherwise type an "f"
+// into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
+// characters such as "@" on many keyboards. Keys without text (Alt+arrows)
+// go on as usual.
+class NoAltTyping : public QObject {
+ public:
+  explicit NoAltTyping(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+           !key->text().isEmpty() && key->text().front().isPrint();
+  }
+};
+
+// A button that has the focus when its window opens shows the focus mark,
+// as the platform draws it, so that the user sees which button Space
+// presses. Qt draws a button's focus mark only once the focus has moved by
+// keyboard in its window, and forgets that whenever the window is shown;
+// so the window is marked as such each time it is shown with a button
+// holding the focus.
+class ButtonFocusShown : public QObject {
+ public:
+  explicit ButtonFocusShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show &&
+        qobject_cast<QPushButton*>(window->focusWidget()) != nullptr) {
+      window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return false;
+  }
+};
+
+void ShowFocusOfButton(QWidget& focused) {
+  if (qobject_cast<QPushButton*>(&focused) != nullptr) {
+    new ButtonFocusShown(focused.window());
+  }
+}
+
 QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
   const QString caption = QString::fromUtf8(controlSpec.caption);
   switch (controlSpec.kind) {
     case Kind::Label: {
-      auto* label = new QLabel(caption, &client);
+      auto* label = FullWidthSignLabel::Shows(caption) ? new FullWidthSignLabel(caption, &client)
+                                                       : new QLabel(caption, &client);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setWordWrap(true);
       return label;
     }
-    case Kind::TextField:
-      return new QLineEdit(&client);
+    case Kind::TextField: {
+      auto* field = new QLineEdit(&client);
+      new NoAltTyping(field);
+      return field;
+    }
     case Kind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
+      // The platform's drop-down button and margins are too wide for the
+      // layout's narrow boxes; see CompactComboStyle.
+      comboBox->setStyle(CompactComboStyle());
       comboBox->setEditable(true);
       comboBox->setInsertPolicy(QComboBox::NoInsert);
       // Neither completion nor matching of typed text: only a pick from the
@@ -435,9 +525,12 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       // path off.
       comboBox->setCompleter(nullptr);
       QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
+      QLineEdit* edit = comboBox->lineEdit();
+      // The box holds the focus and hands its keys to the edit part.
+      new NoAltTyping(comboBox);
+      new NoAltTyping(edit);
       // A narrow box shows the start of its text, not the end where the
       // caret would stand.
-      QLineEdit* edit = comboBox->lineEdit();
       QObject::connect(comboBox, &QComboBox::currentIndexChanged, edit,
                        [edit] { edit->setCursorPosition(0); });
       comboBox->setEditText(caption);
@@ -506,6 +599,7 @@ Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
   }
   if (!focusChain.empty()) {
     focusChain.front().second->setFocus(Qt::OtherFocusReason);
+    ShowFocusOfButton(*focusChain.front().second);
   }
   return controls;
 }
@@ -893,6 +987,44 @@ PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
   return std::exchange(CurrentPrintDialogStandIn(), std::move(standIn));
 }
 
+// ---- Language ------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<QTranslator>& InstalledQtTranslator() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+}  // namespace
+
+QStringList QtTranslationFolders() {
+  return {QStringLiteral(":/veltrane/translations"),
+          QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+bool UseChineseInterface(const QStringList& folders) {
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  if (std::unique_ptr<QTranslator>& installed = InstalledQtTranslator()) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  for (const QString& folder : folders) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator.get());
+      InstalledQtTranslator() = std::move(translator);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UseChineseInterface() {
+  return UseChineseInterface(QtTranslationFolders());
+}
+
 // ---- Windows -------------------------------------------------------------
 
 namespace {
@@ -947,6 +1079,17 @@ void EmptySlotsWithApplication() {
 
 int beepCount = 0;
 
+// Activating a window the user has minimised must bring it back: raising
+// and activating alone leave it an icon. It comes back in the state it had
+// before (normal or maximised), which Qt keeps beside the minimised flag.
+void BringToFront(QWidget& window) {
+  if (window.isMinimized()) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  }
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace
 
 QRect KeptOnScreen(const QRect& window) {
@@ -998,8 +1141,7 @@ void Window::Show() {
   if (!form_->isVisible()) {
     form_->show();
   }
-  form_->raise();
-  form_->activateWindow();
+  BringToFront(*form_);
 }
 
 void Window::Close() {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -272,6 +273,24 @@ bool SetOfferPdfWithoutPrinter(bool offer);
 // the system dialog back.
 using PrintDialogStandIn = std::function<bool(QPrinter& printer)>;
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn);
+
+// ---- Language ------------------------------------------------------------
+
+// The program speaks simplified Chinese only, whatever the system's locale:
+// UseChineseInterface makes Qt's own texts (the fields' context menus, the
+// print dialog) Chinese and sets the default QLocale to zh_CN, whose decimal
+// point is ".", so that no widget of Qt writes a number with a decimal comma.
+// It loads qtbase_zh_CN.qm from the first of QtTranslationFolders that holds
+// it. Without the file, Qt's texts stay English and the program runs on.
+// Returns whether the translations were found. Calling it again replaces
+// the translations it installed before.
+bool UseChineseInterface(const QStringList& folders);
+bool UseChineseInterface();
+
+// Where UseChineseInterface looks, in order: the program's resources under
+// ":/veltrane/translations" (a build without Qt's files beside it, such as a
+// static one, can carry the .qm there), then Qt's own translations folder.
+QStringList QtTranslationFolders();
 
 // ---- Windows -------------------------------------------------------------
 
