@@ -48,7 +48,7 @@ gtest_discover_tests(screen_test
 # The program under a locale that writes a decimal comma; Qt's texts and the
 # decimal point must not follow it (ui_test_main picks the offscreen platform).
 add_executable(language_test language_test.cpp)
-target_link_libraries(language_test PRIVATE veltrane_ui_test_main GTest::gtest)
+target_link_libraries(language_test PRIVATE veltrane_ui_test_main Qt6::PrintSupport GTest::gtest)
 gtest_discover_tests(language_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8")
