@@ -168,6 +168,11 @@ TEST(DisplayLossTest, ProgramEndsWithQtsMessageAndStatusOneWithoutCrashing) {
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
     QProcessEnvironment environment = WithoutDisplay();
     environment.insert("DISPLAY", display.name());
+    // Qt ends a program that lost its display with exit(1), leaving what
+    // still lives (its own and the D-Bus library's memory) unfreed; in a
+    // sanitizer build that is no crash of ours, so leaks are not counted here.
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VELTRANE_PROGRAM), {});

@@ -260,9 +260,14 @@ class FieldBehaviour : public QObject {
   }
 
  protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::FocusOut: {
+        // A field being destroyed gives up the focus from ~QWidget, when it
+        // is no longer a QLineEdit: nothing to show then.
+        if (qobject_cast<QLineEdit*>(watched) == nullptr) {
+          return false;
+        }
         // Before QLineEdit's own handling, which moves nothing: the caret
         // (and so the view) goes to the start, the selection with it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
