@@ -12,7 +12,8 @@
 
 #include "bench/figures.h"
 #include "ui/form4.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/units.h"
+#include "ui/toolkit/window.h"
 
 namespace veltrane::bench {
 namespace {

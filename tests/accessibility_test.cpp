@@ -18,6 +18,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/controls.h"
 
 namespace veltrane {
 namespace {

@@ -23,6 +23,8 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/texts.h"
 
 namespace veltrane {
 namespace {

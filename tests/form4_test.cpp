@@ -16,6 +16,8 @@
 #include "core/flatwire.h"
 #include "tests/ui_test_support.h"
 #include "ui/form4.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 namespace {

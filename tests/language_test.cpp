@@ -20,6 +20,7 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/startup.h"
 
 namespace veltrane {
 namespace {

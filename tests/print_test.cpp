@@ -23,6 +23,7 @@
 #include "ui/form1.h"
 #include "ui/printsheet.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {

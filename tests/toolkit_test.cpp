@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "tests/ui_test_support.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/statusbar.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
 namespace {

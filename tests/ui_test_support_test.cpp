@@ -11,6 +11,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {

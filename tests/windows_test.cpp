@@ -20,6 +20,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {

@@ -14,6 +14,11 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/printsheet.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/printing.h"
+#include "ui/toolkit/statusbar.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
@@ -22,12 +27,12 @@ namespace {
 using toolkit::ControlSpec;
 using toolkit::FontSpec;
 using toolkit::Kind;
+using toolkit::kSong105;
 
 constexpr toolkit::WindowSpec kForm1{
     "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png",
     {4365, 3180, 5985, 4950}};
 
-constexpr FontSpec kSong105{"宋体", 10.5};
 constexpr FontSpec kKai1575Bold{"楷体_GB2312", 15.75, true};
 constexpr FontSpec kSong9{"宋体", 9};
 constexpr toolkit::BgrColor kLightYellow = 0x00C0FFFF;

@@ -2,7 +2,7 @@
 // calculator on the right, and the menu that opens the other two windows.
 #pragma once
 
-#include "ui/toolkit.h"
+#include "ui/toolkit/window.h"
 
 class QAction;
 class QLineEdit;

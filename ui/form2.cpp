@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/texts.h"
+
 namespace veltrane {
 
 namespace {

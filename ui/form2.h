@@ -2,7 +2,7 @@
 // and the maker's contact lines. Fixed texts; its one button closes it.
 #pragma once
 
-#include "ui/toolkit.h"
+#include "ui/toolkit/window.h"
 
 class QPushButton;
 

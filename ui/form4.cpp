@@ -8,6 +8,10 @@
 #include <array>
 
 #include "core/numtext.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/fields.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
@@ -16,12 +20,12 @@ namespace {
 using toolkit::ControlSpec;
 using toolkit::FontSpec;
 using toolkit::Kind;
+using toolkit::kSong105;
 
 constexpr toolkit::WindowSpec kForm4{
     "Form4", "扁线规表", ":/veltrane/form4.png", ":/veltrane/form4-64.png",
     {4980, 4095, 4650, 2685}};
 
-constexpr FontSpec kSong105{"宋体", 10.5};
 constexpr FontSpec kFangSong12{"仿宋_GB2312", 12};
 constexpr FontSpec kSong75{"宋体", 7.5};
 constexpr FontSpec kSong12{"宋体", 12};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/flatwire.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/window.h"
 
 class QComboBox;
 class QLineEdit;
