@@ -51,7 +51,7 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
 
 TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
   struct Case {
-    FontSpec font;
+    FontLayout font;
     const char* family;
   };
   const std::array cases = {
@@ -127,7 +127,7 @@ class ComboBoxTest : public ::testing::Test {
  protected:
   ComboBoxTest() {
     static constexpr std::array kTable = {
-        ControlSpec{"Combo2", Kind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
+        ControlRow{"Combo2", ControlKind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
     };
     controls = CreateControls(client, kTable);
     comboBox = controls.get<QComboBox>("Combo2");
@@ -211,12 +211,12 @@ using testing::FakeClock;
 QStatusBar* MainWindowStatusBar(QWidget& client) {
   client.resize(399, 330);
   static constexpr std::array kTable = {
-      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
   };
   static constexpr std::array kPanels = {
-      PanelSpec{PanelKind::Text, 2775, 1440, "fixed"},
-      PanelSpec{PanelKind::Date, 1440, 1440},
-      PanelSpec{PanelKind::Time, 1440, 1440},
+      PanelRow{PanelKind::Text, 2775, 1440, "fixed"},
+      PanelRow{PanelKind::Date, 1440, 1440},
+      PanelRow{PanelKind::Time, 1440, 1440},
   };
   auto* statusBar = CreateControls(client, kTable).get<QStatusBar>("StatusBar1");
   SetPanels(*statusBar, kPanels);
@@ -282,7 +282,7 @@ TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
   QWidget client;
   client.resize(399, 330);
   static constexpr std::array kTable = {
-      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
   };
   const Controls controls = CreateControls(client, kTable);
   auto* statusBar = controls.get<QStatusBar>("StatusBar1");

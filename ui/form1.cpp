@@ -24,84 +24,84 @@ namespace veltrane {
 
 namespace {
 
-using toolkit::ControlSpec;
-using toolkit::FontSpec;
-using toolkit::Kind;
+using toolkit::ControlRow;
+using toolkit::FontLayout;
+using toolkit::ControlKind;
 using toolkit::kSong105;
 
-constexpr toolkit::WindowSpec kForm1{
+constexpr toolkit::WindowLayout kForm1{
     "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png",
     {4365, 3180, 5985, 4950}};
 
-constexpr FontSpec kKai1575Bold{"楷体_GB2312", 15.75, true};
-constexpr FontSpec kSong9{"宋体", 9};
+constexpr FontLayout kKai1575Bold{"楷体_GB2312", 15.75, true};
+constexpr FontLayout kSong9{"宋体", 9};
 constexpr toolkit::BgrColor kLightYellow = 0x00C0FFFF;
 
 // Places in twips; tab indices give the focus order Text1, Text2, Text3,
 // Text4, Command1, Command2, Text5, Text6, Picture1, Text7, Text8, Text9,
 // Command3, Text10, Text11.
 constexpr std::array kControls = {
-    //            name        kind              caption           left   top   width height tab font
-    ControlSpec{"Label1",   Kind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
-    ControlSpec{"Text1",    Kind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
-    ControlSpec{"Label2",   Kind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
-    ControlSpec{"Text2",    Kind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
-    ControlSpec{"Label3",   Kind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
-    ControlSpec{"Text3",    Kind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
-    ControlSpec{"Label4",   Kind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
-    ControlSpec{"Text4",    Kind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
-    ControlSpec{"Label5",   Kind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
-    ControlSpec{"Text5",    Kind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
-    ControlSpec{"Label6",   Kind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
-    ControlSpec{"Text6",    Kind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
-    ControlSpec{"Label8",   Kind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
-    ControlSpec{"Text7",    Kind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
-    ControlSpec{"Label9",   Kind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
-    ControlSpec{"Text8",    Kind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
-    ControlSpec{"Label10",  Kind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
-    ControlSpec{"Text9",    Kind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
-    ControlSpec{"Label11",  Kind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
-    ControlSpec{"Text10",   Kind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
-    ControlSpec{"Label12",  Kind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
-    ControlSpec{"Text11",   Kind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
-    ControlSpec{"Command1", Kind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
-    ControlSpec{"Command3", Kind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
-    ControlSpec{"Command2", Kind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
-    ControlSpec{"Picture1", Kind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
-    ControlSpec{"StatusBar1", Kind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
+    //           name        kind                     caption           left   top   width height tab font
+    ControlRow{"Label1",   ControlKind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
+    ControlRow{"Text1",    ControlKind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
+    ControlRow{"Label2",   ControlKind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
+    ControlRow{"Text2",    ControlKind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
+    ControlRow{"Label3",   ControlKind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
+    ControlRow{"Text3",    ControlKind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
+    ControlRow{"Label4",   ControlKind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
+    ControlRow{"Text4",    ControlKind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
+    ControlRow{"Label5",   ControlKind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
+    ControlRow{"Text5",    ControlKind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
+    ControlRow{"Label6",   ControlKind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
+    ControlRow{"Text6",    ControlKind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
+    ControlRow{"Label8",   ControlKind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
+    ControlRow{"Text7",    ControlKind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
+    ControlRow{"Label9",   ControlKind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
+    ControlRow{"Text8",    ControlKind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
+    ControlRow{"Label10",  ControlKind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
+    ControlRow{"Text9",    ControlKind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
+    ControlRow{"Label11",  ControlKind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
+    ControlRow{"Text10",   ControlKind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
+    ControlRow{"Label12",  ControlKind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
+    ControlRow{"Text11",   ControlKind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
+    ControlRow{"Command1", ControlKind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
+    ControlRow{"Command3", ControlKind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
+    ControlRow{"Command2", ControlKind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
+    ControlRow{"Picture1", ControlKind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
+    ControlRow{"StatusBar1", ControlKind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
 };
 
 // Every field's label, and the names a screen reader announces. The weight,
 // unit price and price labels read alike in both columns, so those fields'
 // names lead with the column's subject, as the length labels do.
 constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelSpec{"Text1", "Label1"},
-    toolkit::FieldLabelSpec{"Text2", "Label2"},
-    toolkit::FieldLabelSpec{"Text3", "Label3"},
-    toolkit::FieldLabelSpec{"Text4", "Label4", "铜排重量(kg)"},
-    toolkit::FieldLabelSpec{"Text5", "Label5", "铜排单价（元)"},
-    toolkit::FieldLabelSpec{"Text6", "Label6", "铜排价格 (元)"},
-    toolkit::FieldLabelSpec{"Text7", "Label8"},
-    toolkit::FieldLabelSpec{"Text8", "Label9"},
-    toolkit::FieldLabelSpec{"Text9", "Label10", "铜棒重量(kg)"},
-    toolkit::FieldLabelSpec{"Text10", "Label11", "铜棒单价（元)"},
-    toolkit::FieldLabelSpec{"Text11", "Label12", "铜棒价格 (元)"},
+    toolkit::FieldLabelRow{"Text1", "Label1"},
+    toolkit::FieldLabelRow{"Text2", "Label2"},
+    toolkit::FieldLabelRow{"Text3", "Label3"},
+    toolkit::FieldLabelRow{"Text4", "Label4", "铜排重量(kg)"},
+    toolkit::FieldLabelRow{"Text5", "Label5", "铜排单价（元)"},
+    toolkit::FieldLabelRow{"Text6", "Label6", "铜排价格 (元)"},
+    toolkit::FieldLabelRow{"Text7", "Label8"},
+    toolkit::FieldLabelRow{"Text8", "Label9"},
+    toolkit::FieldLabelRow{"Text9", "Label10", "铜棒重量(kg)"},
+    toolkit::FieldLabelRow{"Text10", "Label11", "铜棒单价（元)"},
+    toolkit::FieldLabelRow{"Text11", "Label12", "铜棒价格 (元)"},
     // The banner takes the focus in its turn; it is named by what it shows.
-    toolkit::FieldLabelSpec{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
+    toolkit::FieldLabelRow{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
 };
 
 constexpr std::array kMenu = {
-    toolkit::MenuSpec{"文件1", "文件"},
-    toolkit::MenuSpec{"打印1", "打印", "文件1"},
-    toolkit::MenuSpec{"退出1", "退出", "文件1"},
-    toolkit::MenuSpec{"Bx", "扁线规表"},
-    toolkit::MenuSpec{"关于", "关于"},
+    toolkit::MenuRow{"文件1", "文件"},
+    toolkit::MenuRow{"打印1", "打印", "文件1"},
+    toolkit::MenuRow{"退出1", "退出", "文件1"},
+    toolkit::MenuRow{"Bx", "扁线规表"},
+    toolkit::MenuRow{"关于", "关于"},
 };
 
 constexpr std::array kPanels = {
-    toolkit::PanelSpec{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
-    toolkit::PanelSpec{toolkit::PanelKind::Date, 1440, 1440},
-    toolkit::PanelSpec{toolkit::PanelKind::Time, 1440, 1440},
+    toolkit::PanelRow{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
+    toolkit::PanelRow{toolkit::PanelKind::Date, 1440, 1440},
+    toolkit::PanelRow{toolkit::PanelKind::Time, 1440, 1440},
 };
 
 constexpr std::string_view kDefaultUnitPrice = "70";  // 元/kg

@@ -17,44 +17,44 @@ namespace veltrane {
 
 namespace {
 
-using toolkit::ControlSpec;
-using toolkit::FontSpec;
-using toolkit::Kind;
+using toolkit::ControlRow;
+using toolkit::FontLayout;
+using toolkit::ControlKind;
 using toolkit::kSong105;
 
-constexpr toolkit::WindowSpec kForm4{
+constexpr toolkit::WindowLayout kForm4{
     "Form4", "扁线规表", ":/veltrane/form4.png", ":/veltrane/form4-64.png",
     {4980, 4095, 4650, 2685}};
 
-constexpr FontSpec kFangSong12{"仿宋_GB2312", 12};
-constexpr FontSpec kSong75{"宋体", 7.5};
-constexpr FontSpec kSong12{"宋体", 12};
+constexpr FontLayout kFangSong12{"仿宋_GB2312", 12};
+constexpr FontLayout kSong75{"宋体", 7.5};
+constexpr FontLayout kSong12{"宋体", 12};
 constexpr toolkit::BgrColor kBlue = 0x00FF0000;
 
 // Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
 // "mm" in Label4 and the smaller "2" in Label5 share a top: mm².
 constexpr std::array kControls = {
-    //            name        kind              caption              left   top   width height tab font
-    ControlSpec{"Command1", Kind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
-    ControlSpec{"Combo1",   Kind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
-    ControlSpec{"Combo2",   Kind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
-    ControlSpec{"Text1",    Kind::TextField,  "",                   {3480, 600,  675,  270},  4},
-    ControlSpec{"Text2",    Kind::TextField,  "",                   {960,  1320, 700,  270},  3},
-    ControlSpec{"Text3",    Kind::TextField,  "",                   {3120, 1320, 735,  270},  2},
-    ControlSpec{"Text4",    Kind::TextField,  "",                   {3120, 1800, 735,  270},  1},
-    ControlSpec{"Combo3",   Kind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
-    ControlSpec{"Label1",   Kind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
-    ControlSpec{"Label2",   Kind::Label,      "×",                  {1320, 720,  135,  135},  17},
-    ControlSpec{"Label3",   Kind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
-    ControlSpec{"Label4",   Kind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
-    ControlSpec{"Label5",   Kind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
-    ControlSpec{"Label6",   Kind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
-    ControlSpec{"Label7",   Kind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
-    ControlSpec{"Label8",   Kind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
-    ControlSpec{"Label9",   Kind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
-    ControlSpec{"Label10",  Kind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
-    ControlSpec{"Label11",  Kind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
-    ControlSpec{"Label12",  Kind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
+    //           name        kind                     caption              left   top   width height tab font
+    ControlRow{"Command1", ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
+    ControlRow{"Combo1",   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
+    ControlRow{"Combo2",   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
+    ControlRow{"Text1",    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4},
+    ControlRow{"Text2",    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3},
+    ControlRow{"Text3",    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2},
+    ControlRow{"Text4",    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1},
+    ControlRow{"Combo3",   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
+    ControlRow{"Label1",   ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
+    ControlRow{"Label2",   ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
+    ControlRow{"Label3",   ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
+    ControlRow{"Label4",   ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
+    ControlRow{"Label5",   ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
+    ControlRow{"Label6",   ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
+    ControlRow{"Label7",   ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
+    ControlRow{"Label8",   ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
+    ControlRow{"Label9",   ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
+    ControlRow{"Label10",  ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
+    ControlRow{"Label11",  ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
+    ControlRow{"Label12",  ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
 };
 
 // Every field's and list's label, and the names a screen reader announces.
@@ -62,13 +62,13 @@ constexpr std::array kControls = {
 // between them): their names say what the prompts "请选择a" and "请选择b"
 // ask for.
 constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelSpec{"Combo2", nullptr, "导线厚度a"},
-    toolkit::FieldLabelSpec{"Combo1", nullptr, "导线宽度b"},
-    toolkit::FieldLabelSpec{"Text1", "Label3"},
-    toolkit::FieldLabelSpec{"Text2", "Label7"},
-    toolkit::FieldLabelSpec{"Text3", "Label6"},
-    toolkit::FieldLabelSpec{"Text4", "Label8"},
-    toolkit::FieldLabelSpec{"Combo3", "Label12"},
+    toolkit::FieldLabelRow{"Combo2", nullptr, "导线厚度a"},
+    toolkit::FieldLabelRow{"Combo1", nullptr, "导线宽度b"},
+    toolkit::FieldLabelRow{"Text1", "Label3"},
+    toolkit::FieldLabelRow{"Text2", "Label7"},
+    toolkit::FieldLabelRow{"Text3", "Label6"},
+    toolkit::FieldLabelRow{"Text4", "Label8"},
+    toolkit::FieldLabelRow{"Combo3", "Label12"},
 };
 
 }  // namespace

@@ -21,9 +21,9 @@ using toolkit::FromUtf8;
 constexpr double kMillimetresPerInch = 25.4;
 
 // Fonts in points; the painter sizes them for the device.
-constexpr toolkit::FontSpec kTitleFont{"宋体", 18, true};
-constexpr toolkit::FontSpec kSectionFont{"宋体", 12, true};
-constexpr toolkit::FontSpec kTextFont = toolkit::kSong105;
+constexpr toolkit::FontLayout kTitleFont{"宋体", 18, true};
+constexpr toolkit::FontLayout kSectionFont{"宋体", 12, true};
+constexpr toolkit::FontLayout kTextFont = toolkit::kSong105;
 
 // Places and sizes in millimetres from the top left of the printable area.
 constexpr double kMarginMm = 15;

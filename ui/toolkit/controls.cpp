@@ -184,22 +184,22 @@ void ShowFocusOfButton(QWidget& focused) {
   }
 }
 
-QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
-  const QString caption = QString::fromUtf8(controlSpec.caption);
-  switch (controlSpec.kind) {
-    case Kind::Label: {
+QWidget* NewControl(QWidget& client, const ControlRow& row) {
+  const QString caption = QString::fromUtf8(row.caption);
+  switch (row.kind) {
+    case ControlKind::Label: {
       auto* label = FullWidthSignLabel::Shows(caption) ? new FullWidthSignLabel(caption, &client)
                                                        : new QLabel(caption, &client);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setWordWrap(true);
       return label;
     }
-    case Kind::TextField: {
+    case ControlKind::TextField: {
       auto* field = new QLineEdit(&client);
       new NoAltTyping(field);
       return field;
     }
-    case Kind::ComboBox: {
+    case ControlKind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
       // The platform's drop-down button and margins are too wide for the
       // layout's narrow boxes; see CompactComboStyle.
@@ -229,15 +229,15 @@ QWidget* NewControl(QWidget& client, const ControlSpec& controlSpec) {
       comboBox->installEventFilter(new WheelOnlyWithFocus(comboBox));
       return comboBox;
     }
-    case Kind::PushButton: {
+    case ControlKind::PushButton: {
       auto* button = new QPushButton(caption, &client);
       button->setAutoDefault(false);
       button->setDefault(false);
       return button;
     }
-    case Kind::PictureBox:
+    case ControlKind::PictureBox:
       return new PictureBox(&client, caption);
-    case Kind::StatusBar: {
+    case ControlKind::StatusBar: {
       auto* statusBar = new QStatusBar(&client);
       new BottomEdgeAnchor(client, *statusBar);
       return statusBar;
@@ -253,31 +253,31 @@ QWidget* Controls::find(const char* name) const {
   return found != byName_.end() ? found->second : nullptr;
 }
 
-Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
+Controls CreateControls(QWidget& client, std::span<const ControlRow> table) {
   Controls controls;
   std::vector<std::pair<int, QWidget*>> focusChain;
-  for (const ControlSpec& controlSpec : table) {
-    QWidget* widget = NewControl(client, controlSpec);
+  for (const ControlRow& row : table) {
+    QWidget* widget = NewControl(client, row);
     ApplyFieldBehaviour(*widget);
-    widget->setObjectName(QString::fromUtf8(controlSpec.name));
-    widget->setGeometry(ToPixels(controlSpec.rect));
-    if (controlSpec.font.face != nullptr) {
-      widget->setFont(MakeFont(controlSpec.font));
+    widget->setObjectName(QString::fromUtf8(row.name));
+    widget->setGeometry(ToPixels(row.rect));
+    if (row.font.face != nullptr) {
+      widget->setFont(MakeFont(row.font));
     }
-    if (controlSpec.backColor != kSystemColor || controlSpec.foreColor != kSystemColor) {
+    if (row.backColor != kSystemColor || row.foreColor != kSystemColor) {
       QPalette palette = widget->palette();
-      if (controlSpec.backColor != kSystemColor) {
-        palette.setColor(widget->backgroundRole(), FromBgr(controlSpec.backColor));
+      if (row.backColor != kSystemColor) {
+        palette.setColor(widget->backgroundRole(), FromBgr(row.backColor));
       }
-      if (controlSpec.foreColor != kSystemColor) {
-        palette.setColor(widget->foregroundRole(), FromBgr(controlSpec.foreColor));
+      if (row.foreColor != kSystemColor) {
+        palette.setColor(widget->foregroundRole(), FromBgr(row.foreColor));
       }
       widget->setPalette(palette);
     }
     if (widget->focusPolicy() != Qt::NoFocus) {
-      focusChain.emplace_back(controlSpec.tabIndex, widget);
+      focusChain.emplace_back(row.tabIndex, widget);
     }
-    controls.add(controlSpec.name, widget);
+    controls.add(row.name, widget);
   }
   std::stable_sort(focusChain.begin(), focusChain.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -291,8 +291,8 @@ Controls CreateControls(QWidget& client, std::span<const ControlSpec> table) {
   return controls;
 }
 
-void LabelFields(const Controls& controls, std::span<const FieldLabelSpec> table) {
-  for (const FieldLabelSpec& row : table) {
+void LabelFields(const Controls& controls, std::span<const FieldLabelRow> table) {
+  for (const FieldLabelRow& row : table) {
     QWidget* field = controls.get<QWidget>(row.field);
     auto* label = row.label != nullptr ? controls.get<QLabel>(row.label) : nullptr;
     if (label != nullptr) {
@@ -328,16 +328,16 @@ void AddItem(QComboBox* comboBox, std::string_view entry) {
   comboBox->lineEdit()->setCursorPosition(0);
 }
 
-void CreateMenu(QMainWindow& form, std::span<const MenuSpec> table) {
+void CreateMenu(QMainWindow& form, std::span<const MenuRow> table) {
   QMenuBar* menuBar = form.menuBar();
   menuBar->setNativeMenuBar(false);
   std::map<std::string, QMenu*, std::less<>> menus;
   const auto isParent = [&table](const char* name) {
-    return std::any_of(table.begin(), table.end(), [name](const MenuSpec& item) {
+    return std::any_of(table.begin(), table.end(), [name](const MenuRow& item) {
       return item.parent != nullptr && std::string_view(item.parent) == name;
     });
   };
-  for (const MenuSpec& item : table) {
+  for (const MenuRow& item : table) {
     const QString caption = QString::fromUtf8(item.caption);
     QAction* action = nullptr;
     if (isParent(item.name)) {

@@ -20,7 +20,7 @@ class QMainWindow;
 
 namespace veltrane::toolkit {
 
-enum class Kind {
+enum class ControlKind {
   Label,       // QLabel, wraps at its width, takes no focus
   TextField,   // QLineEdit: single line, left aligned, no length limit
   ComboBox,    // editable QComboBox; its list comes from the window
@@ -32,14 +32,14 @@ enum class Kind {
 
 // One row of a window's control table. Tab indices order the focus chain;
 // the control with the lowest index that takes the focus has it at opening.
-struct ControlSpec {
+struct ControlRow {
   const char* name;     // objectName, the name the documents use
-  Kind kind;
+  ControlKind kind;
   const char* caption;  // label or button caption, combo edit text, picture
                         // resource; fields start empty whatever it says
   TwipsRect rect;       // in the client area
   int tabIndex;
-  FontSpec font = {};   // no face: the window's default font
+  FontLayout font = {};   // no face: the window's default font
   BgrColor backColor = kSystemColor;
   BgrColor foreColor = kSystemColor;
 };
@@ -47,7 +47,7 @@ struct ControlSpec {
 // One menu item. Items whose parent is null stand on the menu bar; an item
 // that is some other item's parent opens a drop-down menu of those items.
 // The item's action carries its name as objectName.
-struct MenuSpec {
+struct MenuRow {
   const char* name;
   const char* caption;
   const char* parent = nullptr;
@@ -69,7 +69,7 @@ class Controls {
 
 // Creates the table's controls in the client area: names, captions, places,
 // fonts, colours, focus chain and initial focus.
-Controls CreateControls(QWidget& client, std::span<const ControlSpec> table);
+Controls CreateControls(QWidget& client, std::span<const ControlRow> table);
 
 // Which label stands beside a field, and the name a screen reader announces
 // for the field. The label becomes the field's buddy (its captions carry no
@@ -77,12 +77,12 @@ Controls CreateControls(QWidget& client, std::span<const ControlSpec> table);
 // changes). The accessible name is the label's caption unless the row gives
 // one: two fields whose labels read alike get names that tell them apart, and
 // a field with no label beside it gets one all the same.
-struct FieldLabelSpec {
+struct FieldLabelRow {
   const char* field;
   const char* label;                     // null: no label stands beside it
   const char* accessibleName = nullptr;  // null: the label's caption
 };
-void LabelFields(const Controls& controls, std::span<const FieldLabelSpec> table);
+void LabelFields(const Controls& controls, std::span<const FieldLabelRow> table);
 
 // The label whose buddy the field is, or null.
 QLabel* LabelOf(const QWidget* field);
@@ -93,7 +93,7 @@ QLabel* LabelOf(const QWidget* field);
 void AddItem(QComboBox* comboBox, std::string_view entry);
 
 // Builds the menu bar of a window from its items, in table order.
-void CreateMenu(QMainWindow& form, std::span<const MenuSpec> table);
+void CreateMenu(QMainWindow& form, std::span<const MenuRow> table);
 QAction* MenuItem(QMainWindow& form, const char* name);
 
 }  // namespace veltrane::toolkit

@@ -24,10 +24,10 @@ const QString kTimeFormat = QStringLiteral("HH:mm");
 
 class Panel : public QLabel {
  public:
-  Panel(QWidget* parent, const PanelSpec& panelSpec)
+  Panel(QWidget* parent, const PanelRow& panelRow)
       : QLabel(parent),
-        widthPixels_(TwipsToPixels(panelSpec.widthTwips)),
-        minWidthPixels_(TwipsToPixels(panelSpec.minWidthTwips)) {
+        widthPixels_(TwipsToPixels(panelRow.widthTwips)),
+        minWidthPixels_(TwipsToPixels(panelRow.minWidthTwips)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setIndent(2);
@@ -49,8 +49,8 @@ class Panel : public QLabel {
 // moment the text can change (the date changes at midnight, a full minute).
 class ClockPanel : public Panel {
  public:
-  ClockPanel(QWidget* parent, const PanelSpec& panelSpec, QString format)
-      : Panel(parent, panelSpec), format_(std::move(format)) {
+  ClockPanel(QWidget* parent, const PanelRow& panelRow, QString format)
+      : Panel(parent, panelRow), format_(std::move(format)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Renew(); });
@@ -72,7 +72,7 @@ class ClockPanel : public Panel {
 
 }  // namespace
 
-void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
+void SetPanels(QWidget& statusBar, std::span<const PanelRow> panels) {
   auto* bar = qobject_cast<QStatusBar*>(&statusBar);
   // The panels stand at their own widths from the left edge, 2 px apart, and
   // are not handed to the status bar's layout: that layout spends spacing and
@@ -84,18 +84,18 @@ void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels) {
   const int height = bar->height() - kPanelGapPixels;
   int left = 0;
   int number = 0;
-  for (const PanelSpec& panelSpec : panels) {
+  for (const PanelRow& panelRow : panels) {
     Panel* panel = nullptr;
-    switch (panelSpec.kind) {
+    switch (panelRow.kind) {
       case PanelKind::Text:
-        panel = new Panel(bar, panelSpec);
-        panel->setText(QString::fromUtf8(panelSpec.text));
+        panel = new Panel(bar, panelRow);
+        panel->setText(QString::fromUtf8(panelRow.text));
         break;
       case PanelKind::Date:
-        panel = new ClockPanel(bar, panelSpec, kDateFormat);
+        panel = new ClockPanel(bar, panelRow, kDateFormat);
         break;
       case PanelKind::Time:
-        panel = new ClockPanel(bar, panelSpec, kTimeFormat);
+        panel = new ClockPanel(bar, panelRow, kTimeFormat);
         break;
     }
     panel->setObjectName(QStringLiteral("Panel%1").arg(++number));

@@ -12,7 +12,7 @@ namespace veltrane::toolkit {
 
 // Status bar panels, left to right.
 enum class PanelKind { Text, Date, Time };
-struct PanelSpec {
+struct PanelRow {
   PanelKind kind;
   int widthTwips;
   int minWidthTwips;
@@ -23,7 +23,7 @@ struct PanelSpec {
 // time panels "HH:mm"; both renew themselves at every full minute. The time
 // comes from the program's clock, the system's (tests set another one
 // through ui/toolkit/testing.h).
-void SetPanels(QWidget& statusBar, std::span<const PanelSpec> panels);
+void SetPanels(QWidget& statusBar, std::span<const PanelRow> panels);
 
 // The date and the time as the date and time panels show them now, from the
 // same clock: "2007-11-15" and "11:28".

@@ -49,9 +49,9 @@ void InstallFontSubstitutions() {
 
 }  // namespace
 
-QFont MakeFont(const FontSpec& fontSpec) {
+QFont MakeFont(const FontLayout& fontLayout) {
   InstallFontSubstitutions();
-  const FontSpec& resolved = fontSpec.face != nullptr ? fontSpec : kWindowDefaultFont;
+  const FontLayout& resolved = fontLayout.face != nullptr ? fontLayout : kWindowDefaultFont;
   const QString face = QString::fromUtf8(resolved.face);
   QFont font(face);
   // Ask for the installed faces the face maps onto, not for the face itself:

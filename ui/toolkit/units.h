@@ -44,21 +44,21 @@ QString FromUtf8(std::string_view text);
 
 // A GB2312 font as the windows name it: face, size in points, bold. A font
 // without a face stands for the window's default font, "宋体" 9 pt.
-struct FontSpec {
+struct FontLayout {
   const char* face = nullptr;
   double points = 0;
   bool bold = false;
 };
 
-inline constexpr FontSpec kWindowDefaultFont{"宋体", 9};
+inline constexpr FontLayout kWindowDefaultFont{"宋体", 9};
 // The windows' labels and fields and the printed sheet's lines.
-inline constexpr FontSpec kSong105{"宋体", 10.5};
+inline constexpr FontLayout kSong105{"宋体", 10.5};
 
 // The QFont for a font description. The faces "宋体", "楷体_GB2312" and "仿宋_GB2312" are
 // mapped onto installed fonts that cover GB2312 (Ming, Kai, and Ming again for
 // FangSong, of which no free font is packaged), each falling back to
 // WenQuanYi Zen Hei, so that no Chinese text falls back to a Latin font.
-QFont MakeFont(const FontSpec& font);
+QFont MakeFont(const FontLayout& font);
 
 // A colour written &H00BBGGRR: blue in the high byte, red in the low byte.
 //   0x00C0FFFF -> RGB(255, 255, 192) light yellow   0x00FF0000 -> RGB(0, 0, 255)

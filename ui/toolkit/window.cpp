@@ -28,11 +28,13 @@ namespace veltrane::toolkit {
 
 namespace {
 
-// The form tells its window object when it is closed: from then on the
-// window is not loaded, although Qt deletes the widgets a moment later.
-class Form : public QMainWindow {
+// The top-level widget of a loaded window: the QMainWindow that holds its
+// menu bar and client area. It tells its window object when it is closed:
+// from then on the window is not loaded, although Qt deletes the widgets a
+// moment later.
+class LoadedWindowWidget : public QMainWindow {
  public:
-  explicit Form(std::function<void()> onClosed) : onClosed_(std::move(onClosed)) {
+  explicit LoadedWindowWidget(std::function<void()> onClosed) : onClosed_(std::move(onClosed)) {
     setAttribute(Qt::WA_DeleteOnClose);
   }
 
@@ -93,7 +95,7 @@ QRect KeptOnScreen(const QRect& window) {
   return QRect(topLeft, window.size());
 }
 
-Window::Window(const WindowSpec& windowSpec) : spec_(windowSpec) {}
+Window::Window(const WindowLayout& windowLayout) : layout_(windowLayout) {}
 
 Window::~Window() {
   delete form_.data();
@@ -102,12 +104,12 @@ Window::~Window() {
 void Window::Show() {
   if (form_ == nullptr) {
     InitPictures();
-    auto* form = new Form([this] { form_ = nullptr; });
+    auto* form = new LoadedWindowWidget([this] { form_ = nullptr; });
     form_ = form;
-    form->setObjectName(QString::fromUtf8(spec_.name));
-    form->setWindowTitle(QString::fromUtf8(spec_.caption));
-    QIcon icon(QString::fromUtf8(spec_.icon));
-    icon.addFile(QString::fromUtf8(spec_.largeIcon));
+    form->setObjectName(QString::fromUtf8(layout_.name));
+    form->setWindowTitle(QString::fromUtf8(layout_.caption));
+    QIcon icon(QString::fromUtf8(layout_.icon));
+    icon.addFile(QString::fromUtf8(layout_.largeIcon));
     form->setWindowIcon(icon);
     form->setFont(MakeFont(kWindowDefaultFont));
     auto* client = new QWidget(form);
@@ -116,7 +118,7 @@ void Window::Show() {
     Build(*form, *client);
 
     // The window's description places the client area; a menu bar stands above it.
-    const QRect clientArea = ToPixels(spec_.clientArea);
+    const QRect clientArea = ToPixels(layout_.clientArea);
     const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
     form->setGeometry(KeptOnScreen(clientArea.adjusted(0, -menuHeight, 0, 0)));
 

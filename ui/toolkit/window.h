@@ -16,7 +16,7 @@ class QWidget;
 
 namespace veltrane::toolkit {
 
-struct WindowSpec {
+struct WindowLayout {
   const char* name;       // objectName of the window
   const char* caption;
   const char* icon;       // resource paths of the 32 and 64 pixel icons
@@ -37,7 +37,7 @@ QRect KeptOnScreen(const QRect& window);
 // window is loaded; the object and the members of the class stay.
 class Window {
  public:
-  explicit Window(const WindowSpec& windowSpec);
+  explicit Window(const WindowLayout& windowLayout);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -51,7 +51,8 @@ class Window {
   void Close();
 
   bool IsLoaded() const;
-  QMainWindow* form() const;  // null while not loaded
+  // The top-level widget (menu bar and client area); null while not loaded.
+  QMainWindow* form() const;
 
  protected:
   // Creates, places and wires the controls in the client area (and the
@@ -61,7 +62,7 @@ class Window {
   virtual void Load() {}
 
  private:
-  const WindowSpec& spec_;
+  const WindowLayout& layout_;
   QPointer<QMainWindow> form_;
 };
 
