@@ -57,8 +57,8 @@ class WindowsOnScreenTest : public testing::ProgramTest {};
 TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
   StartProgram();
   Form1& form1 = toolkit::WindowObject<Form1>();
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   struct Window {
     const char* name;
     const toolkit::Window& window;

@@ -64,6 +64,7 @@ constexpr std::array kControls = {
     ControlRow{"Text10",   ControlKind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
     ControlRow{"Label12",  ControlKind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
     ControlRow{"Text11",   ControlKind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
+    // "Corvasel" is the caption this button has always had.
     ControlRow{"Command1", ControlKind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
     ControlRow{"Command3", ControlKind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
     ControlRow{"Command2", ControlKind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
@@ -98,6 +99,24 @@ constexpr std::array kMenu = {
     toolkit::MenuRow{"关于", "关于"},
 };
 
+// The members that hold the controls and menu items above, by their names
+// in the tables; checked against the tables each time the window is built.
+using Binding = toolkit::BindingRow<Form1::Controls>;
+using C = Form1::Controls;
+constexpr std::array kBindings = {
+    Binding{"Text1", &C::Text1},       Binding{"Text2", &C::Text2},
+    Binding{"Text3", &C::Text3},       Binding{"Text4", &C::Text4},
+    Binding{"Text5", &C::Text5},       Binding{"Text6", &C::Text6},
+    Binding{"Command1", &C::Command1}, Binding{"Text7", &C::Text7},
+    Binding{"Text8", &C::Text8},       Binding{"Text9", &C::Text9},
+    Binding{"Text10", &C::Text10},     Binding{"Text11", &C::Text11},
+    Binding{"Command3", &C::Command3}, Binding{"Command2", &C::Command2},
+    Binding{"Picture1", &C::Picture1}, Binding{"StatusBar1", &C::StatusBar1},
+    Binding{"文件1", &C::文件1},       Binding{"打印1", &C::打印1},
+    Binding{"退出1", &C::退出1},       Binding{"Bx", &C::Bx},
+    Binding{"关于", &C::关于},
+};
+
 constexpr std::array kPanels = {
     toolkit::PanelRow{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
     toolkit::PanelRow{toolkit::PanelKind::Date, 1440, 1440},
@@ -115,65 +134,45 @@ constexpr std::string_view kPrintJobName = "Veltrane计算单";
 Form1::Form1() : Window(kForm1) {}
 
 void Form1::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
   toolkit::LabelFields(controls, kFieldLabels);
   toolkit::CreateMenu(form, kMenu);
-  Text1 = controls.get<QLineEdit>("Text1");
-  Text2 = controls.get<QLineEdit>("Text2");
-  Text3 = controls.get<QLineEdit>("Text3");
-  Text4 = controls.get<QLineEdit>("Text4");
-  Text5 = controls.get<QLineEdit>("Text5");
-  Text6 = controls.get<QLineEdit>("Text6");
-  Command1 = controls.get<QPushButton>("Command1");
-  Text7 = controls.get<QLineEdit>("Text7");
-  Text8 = controls.get<QLineEdit>("Text8");
-  Text9 = controls.get<QLineEdit>("Text9");
-  Text10 = controls.get<QLineEdit>("Text10");
-  Text11 = controls.get<QLineEdit>("Text11");
-  Command3 = controls.get<QPushButton>("Command3");
-  Command2 = controls.get<QPushButton>("Command2");
-  Picture1 = controls.get<QWidget>("Picture1");
-  StatusBar1 = controls.get<QStatusBar>("StatusBar1");
-  文件1 = toolkit::MenuItem(form, "文件1");
-  打印1 = toolkit::MenuItem(form, "打印1");
-  退出1 = toolkit::MenuItem(form, "退出1");
-  Bx = toolkit::MenuItem(form, "Bx");
-  关于 = toolkit::MenuItem(form, "关于");
-  toolkit::SetPanels(*StatusBar1, kPanels);
+  toolkit::BindControlsOrDie(kForm1.name, form, controls_, kBindings, kControls, kMenu);
+  toolkit::SetPanels(*controls_.StatusBar1, kPanels);
 
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
-  toolkit::OnClick(Command3, [this] { Command3Click(); });
-  toolkit::OnClick(Command2, [this] { Command2Click(); });
-  toolkit::OnClick(打印1, [this] { 打印1Click(); });
-  toolkit::OnClick(退出1, [this] { 退出1Click(); });
-  toolkit::OnClick(Bx, [this] { BxClick(); });
-  toolkit::OnClick(关于, [this] { 关于Click(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Command3, [this] { Command3Click(); });
+  toolkit::OnClick(controls_.Command2, [this] { Command2Click(); });
+  toolkit::OnClick(controls_.打印1, [this] { 打印1Click(); });
+  toolkit::OnClick(controls_.退出1, [this] { 退出1Click(); });
+  toolkit::OnClick(controls_.Bx, [this] { BxClick(); });
+  toolkit::OnClick(controls_.关于, [this] { 关于Click(); });
 }
 
 void Form1::Load() {
-  toolkit::SetText(Text5, kDefaultUnitPrice);
-  toolkit::SetText(Text10, kDefaultUnitPrice);
+  toolkit::SetText(controls_.Text5, kDefaultUnitPrice);
+  toolkit::SetText(controls_.Text10, kDefaultUnitPrice);
 }
 
 // The price rests on the weight text just written, read back from its field,
 // not on the unrounded weight.
 void Form1::Command1Click() {
-  const std::string width = toolkit::GetText(Text2);
-  const std::string thickness = toolkit::GetText(Text3);
-  const std::string length = toolkit::GetText(Text1);
-  toolkit::SetText(Text4, BusbarWeightText(length, width, thickness));
-  const std::string unitPrice = toolkit::GetText(Text5);
-  const std::string weight = toolkit::GetText(Text4);
-  toolkit::SetText(Text6, PriceText(weight, unitPrice));
+  const std::string width = toolkit::GetText(controls_.Text2);
+  const std::string thickness = toolkit::GetText(controls_.Text3);
+  const std::string length = toolkit::GetText(controls_.Text1);
+  toolkit::SetText(controls_.Text4, BusbarWeightText(length, width, thickness));
+  const std::string unitPrice = toolkit::GetText(controls_.Text5);
+  const std::string weight = toolkit::GetText(controls_.Text4);
+  toolkit::SetText(controls_.Text6, PriceText(weight, unitPrice));
 }
 
 void Form1::Command3Click() {
-  const std::string diameter = toolkit::GetText(Text8);
-  const std::string length = toolkit::GetText(Text7);
-  toolkit::SetText(Text9, RodWeightText(length, diameter));
-  const std::string unitPrice = toolkit::GetText(Text10);
-  const std::string weight = toolkit::GetText(Text9);
-  toolkit::SetText(Text11, PriceText(weight, unitPrice));
+  const std::string diameter = toolkit::GetText(controls_.Text8);
+  const std::string length = toolkit::GetText(controls_.Text7);
+  toolkit::SetText(controls_.Text9, RodWeightText(length, diameter));
+  const std::string unitPrice = toolkit::GetText(controls_.Text10);
+  const std::string weight = toolkit::GetText(controls_.Text9);
+  toolkit::SetText(controls_.Text11, PriceText(weight, unitPrice));
 }
 
 void Form1::Command2Click() {
@@ -188,13 +187,14 @@ void Form1::打印1Click() {
   const auto line = [](const QLineEdit* field) {
     return SheetLine{toolkit::GetText(toolkit::LabelOf(field)), toolkit::GetText(field)};
   };
+  const Controls& c = controls_;
   const CalculationSheet sheet{
       kForm1.caption,
       toolkit::DateText(),
       toolkit::TimeText(),
       {
-          {"铜排", {line(Text1), line(Text2), line(Text3), line(Text4), line(Text5), line(Text6)}},
-          {"铜棒", {line(Text7), line(Text8), line(Text9), line(Text10), line(Text11)}},
+          {"铜排", {line(c.Text1), line(c.Text2), line(c.Text3), line(c.Text4), line(c.Text5), line(c.Text6)}},
+          {"铜棒", {line(c.Text7), line(c.Text8), line(c.Text9), line(c.Text10), line(c.Text11)}},
       },
   };
   toolkit::Print(*form(), kPrintJobName,

@@ -1,6 +1,7 @@
 // Veltrane: the About window.
 #include "ui/form2.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <array>
@@ -34,15 +35,22 @@ constexpr std::array kControls = {
     ControlRow{"Command1", ControlKind::PushButton, "确  定",                               {1560, 2640, 975,  375},  0},
 };
 
+// The member that holds the button; checked against the table each time
+// the window is built.
+using Binding = toolkit::BindingRow<Form2::Controls>;
+constexpr std::array kBindings = {
+    Binding{"Command1", &Form2::Controls::Command1},
+};
+
 }  // namespace
 
 Form2::Form2() : Window(kForm2) {}
 
-void Form2::Build(QMainWindow& /*form*/, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
-  Command1 = controls.get<QPushButton>("Command1");
+void Form2::Build(QMainWindow& form, QWidget& client) {
+  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
+  toolkit::BindControlsOrDie(kForm2.name, form, controls_, kBindings, kControls);
 
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 void Form2::Command1Click() {

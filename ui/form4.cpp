@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <array>
@@ -71,38 +72,41 @@ constexpr std::array kFieldLabels = {
     toolkit::FieldLabelRow{"Combo3", "Label12"},
 };
 
+// The members that hold the controls above, by their names in the table;
+// checked against the table each time the window is built.
+using Binding = toolkit::BindingRow<Form4::Controls>;
+using C = Form4::Controls;
+constexpr std::array kBindings = {
+    Binding{"Combo2", &C::Combo2}, Binding{"Combo1", &C::Combo1}, Binding{"Combo3", &C::Combo3},
+    Binding{"Text1", &C::Text1},   Binding{"Text2", &C::Text2},   Binding{"Text3", &C::Text3},
+    Binding{"Text4", &C::Text4},   Binding{"Command1", &C::Command1},
+};
+
 }  // namespace
 
 Form4::Form4() : Window(kForm4) {}
 
-void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+void Form4::Build(QMainWindow& form, QWidget& client) {
+  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
   toolkit::LabelFields(controls, kFieldLabels);
-  Combo2 = controls.get<QComboBox>("Combo2");
-  Combo1 = controls.get<QComboBox>("Combo1");
-  Combo3 = controls.get<QComboBox>("Combo3");
-  Text1 = controls.get<QLineEdit>("Text1");
-  Text2 = controls.get<QLineEdit>("Text2");
-  Text3 = controls.get<QLineEdit>("Text3");
-  Text4 = controls.get<QLineEdit>("Text4");
-  Command1 = controls.get<QPushButton>("Command1");
+  toolkit::BindControlsOrDie(kForm4.name, form, controls_, kBindings, kControls);
   for (const SizeRow& row : ThicknessTable) {
-    toolkit::AddItem(Combo2, row.text);
+    toolkit::AddItem(controls_.Combo2, row.text);
   }
   for (const SizeRow& row : WidthTable) {
-    toolkit::AddItem(Combo1, row.text);
+    toolkit::AddItem(controls_.Combo1, row.text);
   }
   for (const MaterialRow& row : MaterialTable) {
-    toolkit::AddItem(Combo3, row.text);
+    toolkit::AddItem(controls_.Combo3, row.text);
   }
 
-  toolkit::OnClick(Combo2, [this] { Combo2Click(); });
-  toolkit::OnClick(Combo1, [this] { Combo1Click(); });
-  toolkit::OnClick(Combo3, [this] { Combo3Click(); });
-  toolkit::OnChange(Text2, [this] { Text2Change(); });
-  toolkit::OnChange(Text1, [this] { Text1Change(); });
-  toolkit::OnChange(Text3, [this] { Text3Change(); });
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Combo2, [this] { Combo2Click(); });
+  toolkit::OnClick(controls_.Combo1, [this] { Combo1Click(); });
+  toolkit::OnClick(controls_.Combo3, [this] { Combo3Click(); });
+  toolkit::OnChange(controls_.Text2, [this] { Text2Change(); });
+  toolkit::OnChange(controls_.Text1, [this] { Text1Change(); });
+  toolkit::OnChange(controls_.Text3, [this] { Text3Change(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 // The combo boxes show "铜线" again; rho follows. No field is written.
@@ -111,27 +115,27 @@ void Form4::Load() {
 }
 
 void Form4::SetAreaText(const std::string& text) {
-  toolkit::SetText(Text1, text);
+  toolkit::SetText(controls_.Text1, text);
 }
 
 void Form4::SetWeightText(const std::string& text) {
-  toolkit::SetText(Text3, text);
+  toolkit::SetText(controls_.Text3, text);
 }
 
 void Form4::SetResistanceText(const std::string& text) {
-  toolkit::SetText(Text4, text);
+  toolkit::SetText(controls_.Text4, text);
 }
 
 void Form4::Combo2Click() {
-  flatWire.SelectThickness(toolkit::GetText(Combo2));
+  flatWire.SelectThickness(toolkit::GetText(controls_.Combo2));
 }
 
 void Form4::Combo1Click() {
-  flatWire.SelectWidth(toolkit::GetText(Combo1));
+  flatWire.SelectWidth(toolkit::GetText(controls_.Combo1));
 }
 
 void Form4::Combo3Click() {
-  flatWire.SelectMaterial(toolkit::GetText(Combo3));
+  flatWire.SelectMaterial(toolkit::GetText(controls_.Combo3));
 }
 
 // An empty text, or one that is no number yet ("-", "." while typing) or no
@@ -139,27 +143,27 @@ void Form4::Combo3Click() {
 // the user typed until a readable text follows. Until then it is marked, as
 // the figures beside it are not those of the text it shows.
 void Form4::Text2Change() {
-  const std::string text = toolkit::GetText(Text2);
+  const std::string text = toolkit::GetText(controls_.Text2);
   if (!text.empty()) {
     if (const std::optional<float> length = ReadSingle(text)) {
       flatWire.state().wireLength = *length;
       flatWire.main();
     }
   }
-  MarkUnreadable(Text2, flatWire.state().wireLength);
+  MarkUnreadable(controls_.Text2, flatWire.state().wireLength);
 }
 
 // Runs nested inside SetAreaText whenever main() writes a new cross-section:
 // the state takes the value as shown, rounded to three decimals.
 void Form4::Text1Change() {
-  const std::string text = toolkit::GetText(Text1);
+  const std::string text = toolkit::GetText(controls_.Text1);
   if (!text.empty()) {
     if (const std::optional<float> area = ReadSingle(text)) {
       flatWire.state().area = *area;
       flatWire.main();
     }
   }
-  MarkUnreadable(Text1, flatWire.state().area);
+  MarkUnreadable(controls_.Text1, flatWire.state().area);
 }
 
 // The field's text is read afresh: main() may have written it meanwhile.
@@ -171,7 +175,7 @@ void Form4::MarkUnreadable(QLineEdit* field, float value) {
 }
 
 void Form4::Text3Change() {
-  if (toolkit::GetText(Text3).empty()) {
+  if (toolkit::GetText(controls_.Text3).empty()) {
     return;
   }
   flatWire.main();

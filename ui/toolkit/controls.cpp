@@ -248,13 +248,13 @@ QWidget* NewControl(QWidget& client, const ControlRow& row) {
 
 }  // namespace
 
-QWidget* Controls::find(const char* name) const {
+QWidget* ControlsByName::find(const char* name) const {
   const auto found = byName_.find(std::string_view(name));
   return found != byName_.end() ? found->second : nullptr;
 }
 
-Controls CreateControls(QWidget& client, std::span<const ControlRow> table) {
-  Controls controls;
+ControlsByName CreateControls(QWidget& client, std::span<const ControlRow> table) {
+  ControlsByName controls;
   std::vector<std::pair<int, QWidget*>> focusChain;
   for (const ControlRow& row : table) {
     QWidget* widget = NewControl(client, row);
@@ -291,7 +291,7 @@ Controls CreateControls(QWidget& client, std::span<const ControlRow> table) {
   return controls;
 }
 
-void LabelFields(const Controls& controls, std::span<const FieldLabelRow> table) {
+void LabelFields(const ControlsByName& controls, std::span<const FieldLabelRow> table) {
   for (const FieldLabelRow& row : table) {
     QWidget* field = controls.get<QWidget>(row.field);
     auto* label = row.label != nullptr ? controls.get<QLabel>(row.label) : nullptr;
@@ -354,8 +354,55 @@ void CreateMenu(QMainWindow& form, std::span<const MenuRow> table) {
   }
 }
 
-QAction* MenuItem(QMainWindow& form, const char* name) {
-  return form.findChild<QAction*>(QString::fromUtf8(name));
+// ---- Binding ---------------------------------------------------------------
+
+namespace detail {
+
+QObject* FindBound(const QWidget& window, const char* name, const QMetaObject& type,
+                   std::vector<std::string>& faults) {
+  // A drop-down menu and the action that opens it share their name.
+  const QList<QObject*> named = window.findChildren<QObject*>(QString::fromUtf8(name));
+  for (QObject* object : named) {
+    if (object->metaObject()->inherits(&type)) {
+      return object;
+    }
+  }
+  faults.push_back(std::string(name) +
+                   (named.isEmpty() ? std::string(": no control of this name")
+                                    : std::string(": no ") + type.className() + " of this name"));
+  return nullptr;
 }
+
+void CheckAllBound(std::span<const ControlRow> controls, std::span<const MenuRow> menu,
+                   const std::vector<std::string_view>& bound, std::vector<std::string>& faults) {
+  const auto times = [&bound](std::string_view name) {
+    return std::count(bound.begin(), bound.end(), name);
+  };
+  for (const ControlRow& row : controls) {
+    if (row.kind != ControlKind::Label && times(row.name) == 0) {
+      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+    }
+  }
+  for (const MenuRow& row : menu) {
+    if (times(row.name) == 0) {
+      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+    }
+  }
+  for (auto name = bound.begin(); name != bound.end(); ++name) {
+    if (std::find(bound.begin(), name, *name) == name && times(*name) > 1) {
+      faults.push_back(std::string(*name) + ": bound more than once");
+    }
+  }
+}
+
+void FailBinding(const char* window, const std::vector<std::string>& faults) {
+  std::string message = std::string(window) + ": its controls are bound wrongly:";
+  for (const std::string& fault : faults) {
+    message += "\n  " + fault;
+  }
+  qFatal("%s", message.c_str());
+}
+
+}  // namespace detail
 
 }  // namespace veltrane::toolkit

@@ -4,18 +4,26 @@
 // field's label beside it, fills combo box lists and finds a control by name.
 #pragma once
 
+// Complete types for the binding's members.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "ui/toolkit/units.h"
 
-class QAction;
-class QComboBox;
-class QLabel;
 class QMainWindow;
 
 namespace veltrane::toolkit {
@@ -54,7 +62,7 @@ struct MenuRow {
 };
 
 // The controls a table made, by name.
-class Controls {
+class ControlsByName {
  public:
   template <class Widget>
   Widget* get(const char* name) const {
@@ -69,7 +77,7 @@ class Controls {
 
 // Creates the table's controls in the client area: names, captions, places,
 // fonts, colours, focus chain and initial focus.
-Controls CreateControls(QWidget& client, std::span<const ControlRow> table);
+ControlsByName CreateControls(QWidget& client, std::span<const ControlRow> table);
 
 // Which label stands beside a field, and the name a screen reader announces
 // for the field. The label becomes the field's buddy (its captions carry no
@@ -82,7 +90,7 @@ struct FieldLabelRow {
   const char* label;                     // null: no label stands beside it
   const char* accessibleName = nullptr;  // null: the label's caption
 };
-void LabelFields(const Controls& controls, std::span<const FieldLabelRow> table);
+void LabelFields(const ControlsByName& controls, std::span<const FieldLabelRow> table);
 
 // The label whose buddy the field is, or null.
 QLabel* LabelOf(const QWidget* field);
@@ -94,6 +102,99 @@ void AddItem(QComboBox* comboBox, std::string_view entry);
 
 // Builds the menu bar of a window from its items, in table order.
 void CreateMenu(QMainWindow& form, std::span<const MenuRow> table);
-QAction* MenuItem(QMainWindow& form, const char* name);
+
+// ---- Binding a window's members to its tables ----------------------------
+//
+// A window holds its controls in a struct of QPointer members named as its
+// tables name the controls, and binds them in one table of its own:
+//   constexpr std::array kBindings = {
+//       Binding{"Text1", &Form1::Controls::Text1},
+//       Binding{"打印1", &Form1::Controls::打印1}, ...};
+//   BindControlsOrDie("Form1", form, controls_, kBindings, kControls, kMenu);
+// The window's tables and its bindings are checked against each other each
+// time it is built, so that a misspelt name cannot leave a member null, and
+// a field that never shows its figures, without a word.
+
+// A member that holds a control of one of the kinds a table makes, or a
+// menu item's action.
+template <class Members>
+using ControlMember =
+    std::variant<QPointer<QLineEdit> Members::*, QPointer<QComboBox> Members::*,
+                 QPointer<QPushButton> Members::*, QPointer<QLabel> Members::*,
+                 QPointer<QStatusBar> Members::*, QPointer<QWidget> Members::*,
+                 QPointer<QAction> Members::*>;
+
+// One row of a window's binding table: the name of a control (or menu item)
+// in the window's tables and the member that holds it.
+template <class Members>
+struct BindingRow {
+  const char* name;
+  ControlMember<Members> member;
+};
+
+namespace detail {
+// The object named `name` under `window` that is a `type`, or null with a
+// fault added: no object of that name, or none of that name is a `type`.
+QObject* FindBound(const QWidget& window, const char* name, const QMetaObject& type,
+                   std::vector<std::string>& faults);
+// Adds a fault for every control row (but labels, which windows reach
+// through LabelOf) and every menu row whose name is not in `bound`, and for
+// every name bound more than once.
+void CheckAllBound(std::span<const ControlRow> controls, std::span<const MenuRow> menu,
+                   const std::vector<std::string_view>& bound, std::vector<std::string>& faults);
+// Ends the program with the window's faults, one a line (qFatal).
+[[noreturn]] void FailBinding(const char* window, const std::vector<std::string>& faults);
+
+template <class Pointer>
+struct PointerTarget;
+template <class Widget>
+struct PointerTarget<QPointer<Widget>> {
+  using type = Widget;
+};
+}  // namespace detail
+
+// Sets each bound member to its control under `window` (the window's
+// QMainWindow, which holds the client area's controls and the menu's
+// actions) and returns what is wrong, one fault a line, empty when nothing
+// is:
+//   "Text12: no control of this name"
+//   "Text1: no QPushButton of this name"        (the member's type is wrong)
+//   "Text3: in the window's tables, bound to no member"
+//   "Text1: bound more than once"
+// A member whose control is missing or of another type is left null.
+template <class Members>
+std::vector<std::string> BindControls(const QWidget& window, Members& members,
+                                      std::type_identity_t<std::span<const BindingRow<Members>>> bindings,
+                                      std::span<const ControlRow> controls,
+                                      std::span<const MenuRow> menu = {}) {
+  std::vector<std::string> faults;
+  std::vector<std::string_view> bound;
+  for (const BindingRow<Members>& row : bindings) {
+    std::visit(
+        [&](auto member) {
+          using Widget = typename detail::PointerTarget<
+              std::remove_cvref_t<decltype(members.*member)>>::type;
+          QObject* found = detail::FindBound(window, row.name, Widget::staticMetaObject, faults);
+          members.*member = static_cast<Widget*>(found);
+        },
+        row.member);
+    bound.push_back(row.name);
+  }
+  detail::CheckAllBound(controls, menu, bound, faults);
+  return faults;
+}
+
+// BindControls, ending the program with the faults when there are any: a
+// wrong binding is a fault of the program, found the first time the window
+// opens in any test.
+template <class Members>
+void BindControlsOrDie(const char* windowName, const QWidget& window, Members& members,
+                       std::type_identity_t<std::span<const BindingRow<Members>>> bindings,
+                       std::span<const ControlRow> controls, std::span<const MenuRow> menu = {}) {
+  const std::vector<std::string> faults = BindControls(window, members, bindings, controls, menu);
+  if (!faults.empty()) {
+    detail::FailBinding(windowName, faults);
+  }
+}
 
 }  // namespace veltrane::toolkit
