@@ -13,8 +13,8 @@ namespace veltrane {
 
 namespace {
 
-using toolkit::ControlRow;
 using toolkit::ControlKind;
+using toolkit::ControlRow;
 
 constexpr toolkit::WindowLayout kForm2{
     "Form2", "关于", ":/veltrane/form2.png", ":/veltrane/form2-64.png",
@@ -47,7 +47,7 @@ constexpr std::array kBindings = {
 Form2::Form2() : Window(kForm2) {}
 
 void Form2::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
+  toolkit::CreateControls(client, kControls);
   toolkit::BindControlsOrDie(kForm2.name, form, controls_, kBindings, kControls);
 
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });

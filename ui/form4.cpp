@@ -18,9 +18,9 @@ namespace veltrane {
 
 namespace {
 
+using toolkit::ControlKind;
 using toolkit::ControlRow;
 using toolkit::FontLayout;
-using toolkit::ControlKind;
 using toolkit::kSong105;
 
 constexpr toolkit::WindowLayout kForm4{

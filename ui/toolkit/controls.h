@@ -1,7 +1,8 @@
 // Veltrane: controls as data. A window describes its controls in a table
 // (name, kind, caption, twips rectangle, tab index, font, colours) and its
 // menu in another; this layer turns the rows into widgets, stands each
-// field's label beside it, fills combo box lists and finds a control by name.
+// field's label beside it, fills combo box lists, and binds the window's
+// members to its tables, checking the names when the window is built.
 #pragma once
 
 // Complete types for the binding's members.

@@ -56,6 +56,11 @@ struct ProgramState {
   std::unique_ptr<QTranslator> qtTranslator;
 };
 
+// Not kept here: the once-only set-ups (the font substitutions, the picture
+// resources, the compact combo style) keep a flag beside the code that does
+// them, and StartApplication's record of a start-up in progress lives only
+// while it runs.
+
 // The one instance. Allocated once and never destroyed: when a lost display
 // ends the program through exit(), the QApplication is never destroyed, and
 // the windows must not be either, from a static destructor after Qt's font
