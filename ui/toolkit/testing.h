@@ -1,9 +1,10 @@
 // Veltrane: the one door through which tests and benchmarks reach into the
 // toolkit: a clock of their own, an observer of every Set text, a stand-in
 // for the user at the print dialog, the no-printer path on any platform, and
-// a count of the beeps. The program never includes this header; nothing
-// here changes what the program does until a test calls it. Each setter
-// returns what it replaced, so that a test's guard can put it back.
+// a count of the beeps. No window includes this header (the toolkit's
+// state.h holds what these set, see there); nothing here changes what the
+// program does until a test calls it. Each setter returns what it replaced,
+// so that a test's guard can put it back.
 #pragma once
 
 #include <QDateTime>

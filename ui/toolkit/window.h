@@ -16,6 +16,8 @@ class QWidget;
 
 namespace veltrane::toolkit {
 
+// A window's own row: its name, caption, icons and where its client area
+// stands on the screen.
 struct WindowLayout {
   const char* name;       // objectName of the window
   const char* caption;
@@ -55,8 +57,8 @@ class Window {
   QMainWindow* form() const;
 
  protected:
-  // Creates, places and wires the controls in the client area (and the
-  // menu bar on the form).
+  // Creates, places, binds and wires the controls in the client area (and
+  // the menu bar on the form, the window's top-level widget).
   virtual void Build(QMainWindow& form, QWidget& client) = 0;
   // Runs each time the window is loaded, after its controls are created.
   virtual void Load() {}
