@@ -370,6 +370,26 @@ TEST(BindControls, ReportsEveryNameThatDoesNotMatchItsTables) {
   }
 }
 
+// A window whose binding is wrong does not open with a null member: the
+// program ends at once, naming the window and the fault.
+TEST(BindControlsDeathTest, AWrongNameEndsTheProgramNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static constexpr std::array kTable = {
+      ControlRow{"Text1", ControlKind::TextField, "", {0, 0, 975, 375}, 0},
+  };
+  using Binding = BindingRow<BoundControls>;
+  static constexpr std::array kMisspelt = {Binding{"Txet1", &BoundControls::Text1}};
+  const auto bind = [] {
+    QMainWindow window;
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    CreateControls(*client, kTable);
+    BoundControls members;
+    BindControlsOrDie("FormX", window, members, kMisspelt, kTable);
+  };
+  EXPECT_DEATH(bind(), "FormX: its controls are bound wrongly:\n  Txet1: no control of this name");
+}
+
 TEST(Beep, IsCounted) {
   const int before = BeepCount();
   Beep();
