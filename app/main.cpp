@@ -4,8 +4,8 @@
 #include <QIcon>
 
 #include "ui/program.h"
-#include "ui/startup.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/startup.h"
+#include "ui/toolkit/window.h"
 
 int main(int argc, char* argv[]) {
   // Ends the program with one line and status 1 when there is no display.

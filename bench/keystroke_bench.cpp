@@ -12,7 +12,8 @@
 
 #include "bench/figures.h"
 #include "ui/form4.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/units.h"
+#include "ui/toolkit/window.h"
 
 namespace veltrane::bench {
 namespace {
@@ -54,8 +55,8 @@ struct Keystroke {
   int next = 0;
 
   void operator()() {
-    form4.Text2->selectAll();
-    QTest::keyClick(form4.Text2, "23"[next]);
+    form4.controls().Text2->selectAll();
+    QTest::keyClick(form4.controls().Text2, "23"[next]);
     if (repaint) Repaint();
     next = 1 - next;
   }
@@ -112,18 +113,18 @@ struct SetTexts {
 // every keystroke changes the weight and repaints it.
 bool PrepareForm4(Form4& form4) {
   form4.Show();
-  Pick(form4.Combo2, "1.40");
-  Pick(form4.Combo1, "5.00");
-  form4.Text2->setFocus();
-  QTest::keyClick(form4.Text2, '1');
+  Pick(form4.controls().Combo2, "1.40");
+  Pick(form4.controls().Combo1, "5.00");
+  form4.controls().Text2->setFocus();
+  QTest::keyClick(form4.controls().Text2, '1');
   Repaint();
-  if (form4.Text1->text() != "6.785" || form4.Text3->text() != "0.06") return false;
-  const PaintCounter weightPaints(form4.Text3);
+  if (form4.controls().Text1->text() != "6.785" || form4.controls().Text3->text() != "0.06") return false;
+  const PaintCounter weightPaints(form4.controls().Text3);
   Keystroke keystroke{form4, true};
   QString weights[2];
   for (QString& weight : weights) {
     keystroke();
-    weight = form4.Text3->text();
+    weight = form4.controls().Text3->text();
   }
   return weights[0] != weights[1] && weightPaints.paints >= 2;
 }

@@ -18,6 +18,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/controls.h"
 
 namespace veltrane {
 namespace {
@@ -107,11 +108,11 @@ TEST_F(AccessibilityTest, MainWindowFieldsAreNamedByTheirLabels) {
                              {"Text11", {"铜棒价格 (元)", "Label12"}},
                          });
   // The banner takes the focus in its turn, so it is named too.
-  EXPECT_FALSE(form1.Picture1->accessibleName().isEmpty());
+  EXPECT_FALSE(form1.controls().Picture1->accessibleName().isEmpty());
 }
 
 TEST_F(AccessibilityTest, FlatWireFieldsAndListsAreNamedByTheirLabels) {
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   ExpectAnnounced(toolkit::WindowObject<Form4>(),
                   {
                       {"Combo2", {"导线厚度a", nullptr}},  // only "×" stands beside the two
@@ -125,19 +126,19 @@ TEST_F(AccessibilityTest, FlatWireFieldsAndListsAreNamedByTheirLabels) {
 }
 
 TEST_F(AccessibilityTest, AboutWindowHasNoFields) {
-  form1.关于->trigger();
+  form1.controls().关于->trigger();
   ExpectAnnounced(toolkit::WindowObject<Form2>(), {});
 }
 
 // Names and buddies come with every load, not only the first.
 TEST_F(AccessibilityTest, ReopenedWindowIsNamedAgain) {
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
   form4.Close();
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   ASSERT_TRUE(form4.IsLoaded());
-  EXPECT_EQ(form4.Text2->accessibleName().toStdString(), "导线长度");
-  EXPECT_EQ(toolkit::LabelOf(form4.Text2)->objectName(), "Label7");
+  EXPECT_EQ(form4.controls().Text2->accessibleName().toStdString(), "导线长度");
+  EXPECT_EQ(toolkit::LabelOf(form4.controls().Text2)->objectName(), "Label7");
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/texts.h"
 
 namespace veltrane {
 namespace {
@@ -155,9 +157,9 @@ class FieldsTest : public testing::ProgramTest {
   // The worked sequence up to a length of 100: 6.785 / 6.039 / 0.31466.
   Form4& Form4WithLength100() {
     Form4& form4 = OpenForm4();
-    Pick(form4.Combo2, "1.40");
-    Pick(form4.Combo1, "5.00");
-    TypeOver(form4.Text2, "100");
+    Pick(form4.controls().Combo2, "1.40");
+    Pick(form4.controls().Combo1, "5.00");
+    TypeOver(form4.controls().Text2, "100");
     return form4;
   }
 };
@@ -166,13 +168,13 @@ class FieldsTest : public testing::ProgramTest {
 
 TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigits) {
   Form1& form1 = OpenForm1();
-  TypeOver(form1.Text7, "3000");
-  TypeOver(form1.Text8, "120");
-  TypeOver(form1.Text10, "70.123");
-  Click(form1.Command3);
-  ASSERT_EQ(Text(form1.Text11), " 21175.04231");
-  ASSERT_TRUE(WiderThanTheField(form1.Text11));
-  EXPECT_TRUE(ShowsTextFromItsStart(form1.Text11));
+  TypeOver(form1.controls().Text7, "3000");
+  TypeOver(form1.controls().Text8, "120");
+  TypeOver(form1.controls().Text10, "70.123");
+  Click(form1.controls().Command3);
+  ASSERT_EQ(Text(form1.controls().Text11), " 21175.04231");
+  ASSERT_TRUE(WiderThanTheField(form1.controls().Text11));
+  EXPECT_TRUE(ShowsTextFromItsStart(form1.controls().Text11));
 }
 
 // Long sizes and prices typed into every input, the focus going on to the
@@ -181,19 +183,19 @@ TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigits) {
 TEST_F(FieldsTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewhere) {
   Form1& form1 = OpenForm1();
   const std::array<std::pair<QLineEdit*, QString>, 7> typed = {{
-      {form1.Text1, "123456789.000001"},
-      {form1.Text2, "1234.56789012345"},
-      {form1.Text3, "123.456789012345"},
-      {form1.Text5, "70.1230000000001"},
-      {form1.Text7, "9876543210.00001"},
-      {form1.Text8, "120.000000000001"},
-      {form1.Text10, "70.1230000000001"},
+      {form1.controls().Text1, "123456789.000001"},
+      {form1.controls().Text2, "1234.56789012345"},
+      {form1.controls().Text3, "123.456789012345"},
+      {form1.controls().Text5, "70.1230000000001"},
+      {form1.controls().Text7, "9876543210.00001"},
+      {form1.controls().Text8, "120.000000000001"},
+      {form1.controls().Text10, "70.1230000000001"},
   }};
   for (const auto& [field, text] : typed) {
     TypeOver(field, text);
   }
-  Click(form1.Command1);
-  Click(form1.Command3);
+  Click(form1.controls().Command1);
+  Click(form1.controls().Command3);
   for (int i = 1; i <= 11; ++i) {
     const std::string name = "Text" + std::to_string(i);
     auto* field = Control<QLineEdit>(form1, name.c_str());
@@ -204,13 +206,13 @@ TEST_F(FieldsTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewhere) {
 
 TEST_F(FieldsTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere) {
   Form4& form4 = OpenForm4();
-  Pick(form4.Combo2, "1.40");
-  Pick(form4.Combo1, "5.00");
-  TypeOver(form4.Text2, "-12345678.500");  // weight and resistance written long
-  TypeOver(form4.Text1, "截面积请按表选取");  // cannot be read: stays as typed
-  QTest::keyClick(form4.Text1, Qt::Key_Tab);
-  ASSERT_EQ(Text(form4.Text1), "截面积请按表选取");
-  for (QLineEdit* field : {form4.Text1.data(), form4.Text2.data(), form4.Text3.data(), form4.Text4.data()}) {
+  Pick(form4.controls().Combo2, "1.40");
+  Pick(form4.controls().Combo1, "5.00");
+  TypeOver(form4.controls().Text2, "-12345678.500");  // weight and resistance written long
+  TypeOver(form4.controls().Text1, "截面积请按表选取");  // cannot be read: stays as typed
+  QTest::keyClick(form4.controls().Text1, Qt::Key_Tab);
+  ASSERT_EQ(Text(form4.controls().Text1), "截面积请按表选取");
+  for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text2.data(), form4.controls().Text3.data(), form4.controls().Text4.data()}) {
     const std::string name = field->objectName().toStdString();
     ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
     EXPECT_TRUE(ShowsTextFromItsStart(field)) << name;
@@ -221,14 +223,14 @@ TEST_F(FieldsTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere) {
 // the program of the field being typed into leaves the caret at the end.
 TEST_F(FieldsTest, TheFieldBeingTypedIntoKeepsItsCaret) {
   Form1& form1 = OpenForm1();
-  TypeOver(form1.Text1, "123456789.000001");
-  EXPECT_EQ(form1.Text1->cursorPosition(), form1.Text1->text().size());
-  EXPECT_FALSE(ShowsTextFromItsStart(form1.Text1));
+  TypeOver(form1.controls().Text1, "123456789.000001");
+  EXPECT_EQ(form1.controls().Text1->cursorPosition(), form1.controls().Text1->text().size());
+  EXPECT_FALSE(ShowsTextFromItsStart(form1.controls().Text1));
 
   Form4& form4 = Form4WithLength100();
-  TypeAtEnd(form4.Text1, "1");  // put back to "6.785" by the recompute
-  ASSERT_EQ(Text(form4.Text1), "6.785");
-  EXPECT_EQ(form4.Text1->cursorPosition(), 5);
+  TypeAtEnd(form4.controls().Text1, "1");  // put back to "6.785" by the recompute
+  ASSERT_EQ(Text(form4.controls().Text1), "6.785");
+  EXPECT_EQ(form4.controls().Text1->cursorPosition(), 5);
 }
 
 TEST_F(FieldsTest, HoverShowsTheWholeTextOnlyWhenItIsWiderThanTheField) {
@@ -251,8 +253,8 @@ TEST_F(FieldsTest, HoverShowsTheWholeTextOnlyWhenItIsWiderThanTheField) {
       Case{"a long text in lines of 80, its first 800 characters", thousand, tipOfThousand},
   };
   for (const Case& c : cases) {
-    toolkit::SetText(form1.Text11, c.text.toStdString());
-    EXPECT_EQ(HoverTip(form1.Text11), c.tip) << c.rule;
+    toolkit::SetText(form1.controls().Text11, c.text.toStdString());
+    EXPECT_EQ(HoverTip(form1.controls().Text11), c.tip) << c.rule;
   }
 }
 
@@ -260,9 +262,9 @@ TEST_F(FieldsTest, HoverShowsTheWholeTextOnlyWhenItIsWiderThanTheField) {
 
 TEST_F(FieldsTest, PastedOrDroppedTabsAndLineEndsLandAsBlanks) {
   Form4& form4 = Form4WithLength100();
-  TypeOver(form4.Text2, "250");
-  const std::string weight250 = Text(form4.Text3);
-  const std::string resistance250 = Text(form4.Text4);
+  TypeOver(form4.controls().Text2, "250");
+  const std::string weight250 = Text(form4.controls().Text3);
+  const std::string resistance250 = Text(form4.controls().Text4);
   ASSERT_NE(weight250, "6.039");
 
   struct Case {
@@ -279,28 +281,28 @@ TEST_F(FieldsTest, PastedOrDroppedTabsAndLineEndsLandAsBlanks) {
       Case{"dropped from another program", DropOnto, "250\r\n", "250 "},
   };
   for (const Case& c : cases) {
-    TypeOver(form4.Text2, "100");
-    ASSERT_EQ(Text(form4.Text3), "6.039");
-    c.enter(form4.Text2, c.text);
-    EXPECT_EQ(Text(form4.Text2), c.lands) << c.rule;
-    EXPECT_EQ(Text(form4.Text3), weight250) << c.rule;
-    EXPECT_EQ(Text(form4.Text4), resistance250) << c.rule;
-    EXPECT_EQ(HoverTip(form4.Text2), "") << c.rule;
+    TypeOver(form4.controls().Text2, "100");
+    ASSERT_EQ(Text(form4.controls().Text3), "6.039");
+    c.enter(form4.controls().Text2, c.text);
+    EXPECT_EQ(Text(form4.controls().Text2), c.lands) << c.rule;
+    EXPECT_EQ(Text(form4.controls().Text3), weight250) << c.rule;
+    EXPECT_EQ(Text(form4.controls().Text4), resistance250) << c.rule;
+    EXPECT_EQ(HoverTip(form4.controls().Text2), "") << c.rule;
   }
 
   // The main window's fields and the combo boxes' edit parts take them alike.
   Form1& form1 = OpenForm1();
-  PasteOver(form1.Text1, "1000\r\n");
-  EXPECT_EQ(Text(form1.Text1), "1000 ");
-  PasteOver(form4.Combo2->lineEdit(), "2.00\t");
-  EXPECT_EQ(Text(form4.Combo2), "2.00 ");
+  PasteOver(form1.controls().Text1, "1000\r\n");
+  EXPECT_EQ(Text(form1.controls().Text1), "1000 ");
+  PasteOver(form4.controls().Combo2->lineEdit(), "2.00\t");
+  EXPECT_EQ(Text(form4.controls().Combo2), "2.00 ");
 }
 
 // ---- The mark on a text the flat wire window cannot read --------------------
 
 TEST_F(FieldsTest, UnreadableLengthIsMarkedAndNoFigureChanges) {
   Form4& form4 = Form4WithLength100();
-  const QColor normalText = form4.Text2->palette().color(QPalette::Text);
+  const QColor normalText = form4.controls().Text2->palette().color(QPalette::Text);
   const int beeps = toolkit::BeepCount();
   struct Case {
     const char* rule;
@@ -315,66 +317,66 @@ TEST_F(FieldsTest, UnreadableLengthIsMarkedAndNoFigureChanges) {
       Case{"a lone minus while typing a number", TypeOver, "-", "-"},
   };
   for (const Case& c : cases) {
-    c.enter(form4.Text2, c.text);
-    EXPECT_EQ(Text(form4.Text2), c.shown) << c.rule;
-    EXPECT_EQ(Text(form4.Text1), "6.785") << c.rule;
-    EXPECT_EQ(Text(form4.Text3), "6.039") << c.rule;
-    EXPECT_EQ(Text(form4.Text4), "0.31466") << c.rule;
+    c.enter(form4.controls().Text2, c.text);
+    EXPECT_EQ(Text(form4.controls().Text2), c.shown) << c.rule;
+    EXPECT_EQ(Text(form4.controls().Text1), "6.785") << c.rule;
+    EXPECT_EQ(Text(form4.controls().Text3), "6.039") << c.rule;
+    EXPECT_EQ(Text(form4.controls().Text4), "0.31466") << c.rule;
     EXPECT_EQ(form4.state().wireLength, 100.0f) << c.rule;
-    EXPECT_EQ(form4.Text2->palette().color(QPalette::Text), QColor(192, 0, 0)) << c.rule;
-    EXPECT_GT(RedPixels(form4.Text2), 0) << c.rule;
-    EXPECT_EQ(HoverTip(form4.Text2), "无法识别为数字；结果仍按 100 计算") << c.rule;
-    EXPECT_EQ(form4.Text2->accessibleDescription(), "无法识别为数字；结果仍按 100 计算") << c.rule;
+    EXPECT_EQ(form4.controls().Text2->palette().color(QPalette::Text), QColor(192, 0, 0)) << c.rule;
+    EXPECT_GT(RedPixels(form4.controls().Text2), 0) << c.rule;
+    EXPECT_EQ(HoverTip(form4.controls().Text2), "无法识别为数字；结果仍按 100 计算") << c.rule;
+    EXPECT_EQ(form4.controls().Text2->accessibleDescription(), "无法识别为数字；结果仍按 100 计算") << c.rule;
   }
   EXPECT_EQ(toolkit::BeepCount(), beeps);
 
   // Typed key by key, "12" is read before the comma comes: the figures stay
   // those of 12, and the mark says so.
-  TypeOver(form4.Text2, "12");
-  const std::string weight12 = Text(form4.Text3);
-  TypeAtEnd(form4.Text2, ",5");
-  EXPECT_EQ(Text(form4.Text3), weight12);
-  EXPECT_EQ(HoverTip(form4.Text2), "无法识别为数字；结果仍按 12 计算");
+  TypeOver(form4.controls().Text2, "12");
+  const std::string weight12 = Text(form4.controls().Text3);
+  TypeAtEnd(form4.controls().Text2, ",5");
+  EXPECT_EQ(Text(form4.controls().Text3), weight12);
+  EXPECT_EQ(HoverTip(form4.controls().Text2), "无法识别为数字；结果仍按 12 计算");
 
   // The mark goes as soon as the text reads, and the figures follow it.
-  form4.Text2->backspace();
-  form4.Text2->backspace();
-  TypeAtEnd(form4.Text2, ".5");
-  EXPECT_EQ(Text(form4.Text2), "12.5");
-  EXPECT_NE(Text(form4.Text3), "6.039");
-  EXPECT_EQ(form4.Text2->palette().color(QPalette::Text), normalText);
-  EXPECT_EQ(RedPixels(form4.Text2), 0);
-  EXPECT_EQ(HoverTip(form4.Text2), "");
-  EXPECT_EQ(form4.Text2->accessibleDescription(), "");
+  form4.controls().Text2->backspace();
+  form4.controls().Text2->backspace();
+  TypeAtEnd(form4.controls().Text2, ".5");
+  EXPECT_EQ(Text(form4.controls().Text2), "12.5");
+  EXPECT_NE(Text(form4.controls().Text3), "6.039");
+  EXPECT_EQ(form4.controls().Text2->palette().color(QPalette::Text), normalText);
+  EXPECT_EQ(RedPixels(form4.controls().Text2), 0);
+  EXPECT_EQ(HoverTip(form4.controls().Text2), "");
+  EXPECT_EQ(form4.controls().Text2->accessibleDescription(), "");
 
   // ... and when the field is emptied, which recomputes nothing.
-  TypeOver(form4.Text2, "abc");
-  EXPECT_EQ(HoverTip(form4.Text2), "无法识别为数字；结果仍按 12.5 计算");
-  TypeOver(form4.Text2, "");
-  EXPECT_EQ(form4.Text2->palette().color(QPalette::Text), normalText);
-  EXPECT_EQ(HoverTip(form4.Text2), "");
+  TypeOver(form4.controls().Text2, "abc");
+  EXPECT_EQ(HoverTip(form4.controls().Text2), "无法识别为数字；结果仍按 12.5 计算");
+  TypeOver(form4.controls().Text2, "");
+  EXPECT_EQ(form4.controls().Text2->palette().color(QPalette::Text), normalText);
+  EXPECT_EQ(HoverTip(form4.controls().Text2), "");
 }
 
 TEST_F(FieldsTest, UnreadableCrossSectionIsMarkedUntilTheProgramWritesItAgain) {
   Form4& form4 = Form4WithLength100();
-  TypeOver(form4.Text1, "abc");
-  EXPECT_EQ(Text(form4.Text1), "abc");
-  EXPECT_EQ(Text(form4.Text3), "6.039");
+  TypeOver(form4.controls().Text1, "abc");
+  EXPECT_EQ(Text(form4.controls().Text1), "abc");
+  EXPECT_EQ(Text(form4.controls().Text3), "6.039");
   EXPECT_EQ(form4.state().area, 6.785f);
-  EXPECT_EQ(HoverTip(form4.Text1), "无法识别为数字；结果仍按 6.785 计算");
-  EXPECT_GT(RedPixels(form4.Text1), 0);
+  EXPECT_EQ(HoverTip(form4.controls().Text1), "无法识别为数字；结果仍按 6.785 计算");
+  EXPECT_GT(RedPixels(form4.controls().Text1), 0);
 
-  TypeAtEnd(form4.Text2, "0");  // 1000 m: main writes the cross-section again
-  EXPECT_EQ(Text(form4.Text1), "6.785");
-  EXPECT_EQ(HoverTip(form4.Text1), "");
-  EXPECT_EQ(RedPixels(form4.Text1), 0);
+  TypeAtEnd(form4.controls().Text2, "0");  // 1000 m: main writes the cross-section again
+  EXPECT_EQ(Text(form4.controls().Text1), "6.785");
+  EXPECT_EQ(HoverTip(form4.controls().Text1), "");
+  EXPECT_EQ(RedPixels(form4.controls().Text1), 0);
 }
 
 TEST_F(FieldsTest, OneTooltipSaysTheWholeTextAndTheMark) {
   Form4& form4 = Form4WithLength100();
-  TypeOver(form4.Text2, "一百二十五米");
-  ASSERT_TRUE(WiderThanTheField(form4.Text2));
-  EXPECT_EQ(HoverTip(form4.Text2), "一百二十五米\n无法识别为数字；结果仍按 100 计算");
+  TypeOver(form4.controls().Text2, "一百二十五米");
+  ASSERT_TRUE(WiderThanTheField(form4.controls().Text2));
+  EXPECT_EQ(HoverTip(form4.controls().Text2), "一百二十五米\n无法识别为数字；结果仍按 100 计算");
 }
 
 // ---- No length limit -------------------------------------------------------
@@ -383,27 +385,27 @@ TEST_F(FieldsTest, AMillionCharacterPasteIsKeptWholeAndStillComputed) {
   constexpr int kMillion = 1'000'000;
   Form1& form1 = OpenForm1();
   // A thousand behind leading zeros: the busbar of the worked example.
-  PasteOver(form1.Text1, QString(kMillion - 4, u'0') + "1000");
-  TypeOver(form1.Text2, "40");
-  TypeOver(form1.Text3, "10");
-  Click(form1.Command1);
-  EXPECT_EQ(form1.Text1->text().size(), kMillion);
-  EXPECT_EQ(Text(form1.Text4), "3.56");
-  EXPECT_EQ(Text(form1.Text6), " 249.2");
+  PasteOver(form1.controls().Text1, QString(kMillion - 4, u'0') + "1000");
+  TypeOver(form1.controls().Text2, "40");
+  TypeOver(form1.controls().Text3, "10");
+  Click(form1.controls().Command1);
+  EXPECT_EQ(form1.controls().Text1->text().size(), kMillion);
+  EXPECT_EQ(Text(form1.controls().Text4), "3.56");
+  EXPECT_EQ(Text(form1.controls().Text6), " 249.2");
   // A million nines is beyond any Double.
-  PasteOver(form1.Text7, QString(kMillion, u'9'));
-  TypeOver(form1.Text8, "20");
-  Click(form1.Command3);
-  EXPECT_EQ(form1.Text7->text().size(), kMillion);
-  EXPECT_EQ(Text(form1.Text9), "溢出");
+  PasteOver(form1.controls().Text7, QString(kMillion, u'9'));
+  TypeOver(form1.controls().Text8, "20");
+  Click(form1.controls().Command3);
+  EXPECT_EQ(form1.controls().Text7->text().size(), kMillion);
+  EXPECT_EQ(Text(form1.controls().Text9), "溢出");
 
   Form4& form4 = Form4WithLength100();
-  PasteOver(form4.Text2, QString(kMillion, u'9'));
-  EXPECT_EQ(form4.Text2->text().size(), kMillion);
-  EXPECT_EQ(Text(form4.Text3), "6.039");
-  EXPECT_EQ(form4.Text2->palette().color(QPalette::Text), QColor(192, 0, 0));
-  PasteOver(form4.Combo2->lineEdit(), QString(kMillion, u'1'));
-  EXPECT_EQ(form4.Combo2->currentText().size(), kMillion);
+  PasteOver(form4.controls().Text2, QString(kMillion, u'9'));
+  EXPECT_EQ(form4.controls().Text2->text().size(), kMillion);
+  EXPECT_EQ(Text(form4.controls().Text3), "6.039");
+  EXPECT_EQ(form4.controls().Text2->palette().color(QPalette::Text), QColor(192, 0, 0));
+  PasteOver(form4.controls().Combo2->lineEdit(), QString(kMillion, u'1'));
+  EXPECT_EQ(form4.controls().Combo2->currentText().size(), kMillion);
 }
 
 }  // namespace

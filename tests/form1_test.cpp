@@ -48,85 +48,85 @@ TEST_F(Form1Test, OpensWithUnitPricesSeventyAndEveryOtherFieldEmpty) {
   EXPECT_EQ(Fields(form1), expected);
   EXPECT_TRUE(form1.form()->isVisible());
   EXPECT_EQ(form1.form()->windowTitle(), "Veltrane1.0");
-  EXPECT_EQ(form1.form()->focusWidget(), form1.Text1.data());
+  EXPECT_EQ(form1.form()->focusWidget(), form1.controls().Text1.data());
 }
 
 TEST_F(Form1Test, BusbarButtonWritesWeightAndPriceFromTheTypedTexts) {
   for (const testing::BusbarRow& row : testing::kBusbarRows) {
     if (!row.throughWindow) continue;
-    TypeOver(form1.Text1, QString::fromUtf8(row.length));
-    TypeOver(form1.Text2, QString::fromUtf8(row.width));
-    TypeOver(form1.Text3, QString::fromUtf8(row.thickness));
-    TypeOver(form1.Text5, QString::fromUtf8(row.unitPrice));
-    Click(form1.Command1);
-    EXPECT_EQ(Text(form1.Text4), row.weight) << row.rule;
-    EXPECT_EQ(Text(form1.Text6), row.price) << row.rule;
+    TypeOver(form1.controls().Text1, QString::fromUtf8(row.length));
+    TypeOver(form1.controls().Text2, QString::fromUtf8(row.width));
+    TypeOver(form1.controls().Text3, QString::fromUtf8(row.thickness));
+    TypeOver(form1.controls().Text5, QString::fromUtf8(row.unitPrice));
+    Click(form1.controls().Command1);
+    EXPECT_EQ(Text(form1.controls().Text4), row.weight) << row.rule;
+    EXPECT_EQ(Text(form1.controls().Text6), row.price) << row.rule;
   }
 }
 
 TEST_F(Form1Test, RodButtonWritesWeightAndPriceFromTheTypedTexts) {
   for (const testing::RodRow& row : testing::kRodRows) {
     if (!row.throughWindow) continue;
-    TypeOver(form1.Text7, QString::fromUtf8(row.length));
-    TypeOver(form1.Text8, QString::fromUtf8(row.diameter));
-    TypeOver(form1.Text10, QString::fromUtf8(row.unitPrice));
-    Click(form1.Command3);
-    EXPECT_EQ(Text(form1.Text9), row.weight) << row.rule;
-    EXPECT_EQ(Text(form1.Text11), row.price) << row.rule;
+    TypeOver(form1.controls().Text7, QString::fromUtf8(row.length));
+    TypeOver(form1.controls().Text8, QString::fromUtf8(row.diameter));
+    TypeOver(form1.controls().Text10, QString::fromUtf8(row.unitPrice));
+    Click(form1.controls().Command3);
+    EXPECT_EQ(Text(form1.controls().Text9), row.weight) << row.rule;
+    EXPECT_EQ(Text(form1.controls().Text11), row.price) << row.rule;
   }
 }
 
 TEST_F(Form1Test, EachButtonTouchesOnlyItsOwnColumn) {
-  TypeOver(form1.Text1, "1000");
-  TypeOver(form1.Text2, "40");
-  TypeOver(form1.Text3, "10");
-  TypeOver(form1.Text7, "1000");
-  TypeOver(form1.Text8, "20");
+  TypeOver(form1.controls().Text1, "1000");
+  TypeOver(form1.controls().Text2, "40");
+  TypeOver(form1.controls().Text3, "10");
+  TypeOver(form1.controls().Text7, "1000");
+  TypeOver(form1.controls().Text8, "20");
   auto before = Fields(form1);
 
-  Click(form1.Command1);
+  Click(form1.controls().Command1);
   auto expected = before;
   expected["Text4"] = "3.56";
   expected["Text6"] = " 249.2";
   EXPECT_EQ(Fields(form1), expected);
 
-  Click(form1.Command3);
+  Click(form1.controls().Command3);
   expected["Text9"] = "2.8";
   expected["Text11"] = " 196";
   EXPECT_EQ(Fields(form1), expected);
 }
 
 TEST_F(Form1Test, EditingInputsChangesNoOutputUntilTheButtonIsPressed) {
-  TypeOver(form1.Text1, "1000");
-  TypeOver(form1.Text2, "40");
-  TypeOver(form1.Text3, "10");
-  Click(form1.Command1);
-  TypeOver(form1.Text1, "2000");
-  TypeOver(form1.Text5, "100");
-  TypeOver(form1.Text8, "5");
-  EXPECT_EQ(Text(form1.Text4), "3.56");
-  EXPECT_EQ(Text(form1.Text6), " 249.2");
-  EXPECT_EQ(Text(form1.Text9), "");
-  Click(form1.Command1);
-  EXPECT_EQ(Text(form1.Text4), "7.12");
-  EXPECT_EQ(Text(form1.Text6), " 712");
+  TypeOver(form1.controls().Text1, "1000");
+  TypeOver(form1.controls().Text2, "40");
+  TypeOver(form1.controls().Text3, "10");
+  Click(form1.controls().Command1);
+  TypeOver(form1.controls().Text1, "2000");
+  TypeOver(form1.controls().Text5, "100");
+  TypeOver(form1.controls().Text8, "5");
+  EXPECT_EQ(Text(form1.controls().Text4), "3.56");
+  EXPECT_EQ(Text(form1.controls().Text6), " 249.2");
+  EXPECT_EQ(Text(form1.controls().Text9), "");
+  Click(form1.controls().Command1);
+  EXPECT_EQ(Text(form1.controls().Text4), "7.12");
+  EXPECT_EQ(Text(form1.controls().Text6), " 712");
 }
 
 TEST_F(Form1Test, TypedWeightIsOverwrittenBeforeThePriceIsComputed) {
-  TypeOver(form1.Text1, "1000");
-  TypeOver(form1.Text2, "40");
-  TypeOver(form1.Text3, "10");
-  TypeOver(form1.Text4, "999");
-  Click(form1.Command1);
-  EXPECT_EQ(Text(form1.Text4), "3.56");
-  EXPECT_EQ(Text(form1.Text6), " 249.2");
+  TypeOver(form1.controls().Text1, "1000");
+  TypeOver(form1.controls().Text2, "40");
+  TypeOver(form1.controls().Text3, "10");
+  TypeOver(form1.controls().Text4, "999");
+  Click(form1.controls().Command1);
+  EXPECT_EQ(Text(form1.controls().Text4), "3.56");
+  EXPECT_EQ(Text(form1.controls().Text6), " 249.2");
 
-  TypeOver(form1.Text7, "1000");
-  TypeOver(form1.Text8, "20");
-  TypeOver(form1.Text9, "999");
-  Click(form1.Command3);
-  EXPECT_EQ(Text(form1.Text9), "2.8");
-  EXPECT_EQ(Text(form1.Text11), " 196");
+  TypeOver(form1.controls().Text7, "1000");
+  TypeOver(form1.controls().Text8, "20");
+  TypeOver(form1.controls().Text9, "999");
+  Click(form1.controls().Command3);
+  EXPECT_EQ(Text(form1.controls().Text9), "2.8");
+  EXPECT_EQ(Text(form1.controls().Text11), " 196");
 }
 
 // ---- Layout --------------------------------------------------------------
@@ -152,11 +152,11 @@ TEST_F(Form1Test, ClientAreaAndControlsStandWhereTheTableSaysInPixels) {
 
 TEST_F(Form1Test, ResizingMovesNothingButTheStatusBar) {
   QMainWindow* form = form1.form();
-  const QRect text11 = form1.Text11->geometry();
+  const QRect text11 = form1.controls().Text11->geometry();
   form->resize(700, 600);
-  EXPECT_EQ(form1.Text11->geometry(), text11);
+  EXPECT_EQ(form1.controls().Text11->geometry(), text11);
   const QWidget* client = form->centralWidget();
-  EXPECT_EQ(form1.StatusBar1->geometry(), QRect(0, client->height() - 17, client->width(), 17));
+  EXPECT_EQ(form1.controls().StatusBar1->geometry(), QRect(0, client->height() - 17, client->width(), 17));
   EXPECT_EQ(client->width(), 700);
 }
 
@@ -186,14 +186,14 @@ TEST_F(Form1Test, CaptionsFontsAndColoursAsDesigned) {
     const QColor base = widget->palette().color(QPalette::Base);
     EXPECT_EQ(base == QColor(255, 255, 192), look.yellow) << look.name;
   }
-  EXPECT_EQ(form1.Command2->text(), "退  出");
-  EXPECT_EQ(QFontInfo(form1.Command2->font()).family(), "AR PL UKai CN");
-  EXPECT_EQ(form1.Command2->font().pointSizeF(), 15.75);
-  EXPECT_TRUE(form1.Command2->font().bold());
-  EXPECT_FALSE(form1.Command1->isDefault() || form1.Command1->autoDefault());
-  EXPECT_FALSE(form1.Command2->isDefault() || form1.Command2->autoDefault());
-  EXPECT_EQ(form1.StatusBar1->font().pointSizeF(), 9);
-  EXPECT_NE(QFontInfo(form1.StatusBar1->font()).family(), "");
+  EXPECT_EQ(form1.controls().Command2->text(), "退  出");
+  EXPECT_EQ(QFontInfo(form1.controls().Command2->font()).family(), "AR PL UKai CN");
+  EXPECT_EQ(form1.controls().Command2->font().pointSizeF(), 15.75);
+  EXPECT_TRUE(form1.controls().Command2->font().bold());
+  EXPECT_FALSE(form1.controls().Command1->isDefault() || form1.controls().Command1->autoDefault());
+  EXPECT_FALSE(form1.controls().Command2->isDefault() || form1.controls().Command2->autoDefault());
+  EXPECT_EQ(form1.controls().StatusBar1->font().pointSizeF(), 9);
+  EXPECT_NE(QFontInfo(form1.controls().StatusBar1->font()).family(), "");
 }
 
 // Every character of every caption has a glyph in the font the control shows
@@ -217,7 +217,7 @@ TEST_F(Form1Test, FocusOrderFollowsTheTabIndices) {
                             "Command2", "Text5", "Text6", "Picture1", "Text7",
                             "Text8",  "Text9",  "Command3", "Text10", "Text11",
                             "Text1"};
-  ASSERT_EQ(QApplication::focusWidget(), form1.Text1.data());
+  ASSERT_EQ(QApplication::focusWidget(), form1.controls().Text1.data());
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), order[i])
@@ -228,24 +228,24 @@ TEST_F(Form1Test, FocusOrderFollowsTheTabIndices) {
 TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
   const QList<QAction*> bar = form1.form()->menuBar()->actions();
   ASSERT_EQ(bar.size(), 3);
-  EXPECT_EQ(bar[0], form1.文件1.data());
-  EXPECT_EQ(bar[1], form1.Bx.data());
-  EXPECT_EQ(bar[2], form1.关于.data());
-  EXPECT_EQ(form1.文件1->text(), "文件");
-  EXPECT_EQ(form1.Bx->text(), "扁线规表");
-  EXPECT_EQ(form1.关于->text(), "关于");
-  const QList<QAction*> file = form1.文件1->menu()->actions();
+  EXPECT_EQ(bar[0], form1.controls().文件1.data());
+  EXPECT_EQ(bar[1], form1.controls().Bx.data());
+  EXPECT_EQ(bar[2], form1.controls().关于.data());
+  EXPECT_EQ(form1.controls().文件1->text(), "文件");
+  EXPECT_EQ(form1.controls().Bx->text(), "扁线规表");
+  EXPECT_EQ(form1.controls().关于->text(), "关于");
+  const QList<QAction*> file = form1.controls().文件1->menu()->actions();
   ASSERT_EQ(file.size(), 2);
-  EXPECT_EQ(file[0], form1.打印1.data());
-  EXPECT_EQ(file[1], form1.退出1.data());
-  EXPECT_EQ(form1.打印1->text(), "打印");
-  EXPECT_EQ(form1.退出1->text(), "退出");
-  for (QAction* item : {form1.文件1.data(), form1.打印1.data(), form1.退出1.data(),
-                        form1.Bx.data(), form1.关于.data()}) {
+  EXPECT_EQ(file[0], form1.controls().打印1.data());
+  EXPECT_EQ(file[1], form1.controls().退出1.data());
+  EXPECT_EQ(form1.controls().打印1->text(), "打印");
+  EXPECT_EQ(form1.controls().退出1->text(), "退出");
+  for (QAction* item : {form1.controls().文件1.data(), form1.controls().打印1.data(), form1.controls().退出1.data(),
+                        form1.controls().Bx.data(), form1.controls().关于.data()}) {
     EXPECT_TRUE(item->isEnabled() && item->isVisible() && !item->isCheckable());
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
-  form1.打印1->trigger();  // present and enabled; opens the print dialog
+  form1.controls().打印1->trigger();  // present and enabled; opens the print dialog
   const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
   ASSERT_EQ(dialogs.size(), 1);
   EXPECT_TRUE(dialogs.front()->isVisible());
@@ -262,11 +262,11 @@ TEST_F(Form1Test, StatusBarShowsTextDateAndTimePanels) {
   const testing::FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40)));
   StartProgram();
   Form1& opened = toolkit::WindowObject<Form1>();
-  auto* date = opened.StatusBar1->findChild<QLabel*>("Panel2");
-  auto* time = opened.StatusBar1->findChild<QLabel*>("Panel3");
+  auto* date = opened.controls().StatusBar1->findChild<QLabel*>("Panel2");
+  auto* time = opened.controls().StatusBar1->findChild<QLabel*>("Panel3");
   ASSERT_NE(date, nullptr);
   ASSERT_NE(time, nullptr);
-  EXPECT_FALSE(opened.StatusBar1->findChild<QLabel*>("Panel1")->text().isEmpty());
+  EXPECT_FALSE(opened.controls().StatusBar1->findChild<QLabel*>("Panel1")->text().isEmpty());
   EXPECT_EQ(date->text(), "2007-11-15");
   EXPECT_EQ(time->text(), "11:28");
 }
@@ -274,8 +274,8 @@ TEST_F(Form1Test, StatusBarShowsTextDateAndTimePanels) {
 TEST_F(Form1Test, PictureBoxShowsTheBannerAtItsOwnSizeClipped) {
   const QPixmap banner(":/veltrane/banner.jpg");
   EXPECT_EQ(banner.size(), QSize(250, 93));
-  const QImage shown = form1.Picture1->grab().toImage();
-  const QRect inside = static_cast<QFrame*>(form1.Picture1.data())->contentsRect();
+  const QImage shown = form1.controls().Picture1->grab().toImage();
+  const QRect inside = static_cast<QFrame*>(form1.controls().Picture1.data())->contentsRect();
   // The banner's top-left pixel sits at the box's inner top-left corner.
   EXPECT_EQ(shown.pixelColor(inside.topLeft()), banner.toImage().pixelColor(0, 0));
   EXPECT_EQ(shown.pixelColor(inside.topLeft() + QPoint(100, 40)),

@@ -16,6 +16,8 @@
 #include "core/flatwire.h"
 #include "tests/ui_test_support.h"
 #include "ui/form4.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 namespace {
@@ -77,15 +79,15 @@ class Form4Test : public testing::ProgramTest {
   void Open() { toolkit::ShowWindow<Form4>(); }
 
   Shown Now() const {
-    return {Text(form4.Combo2), Text(form4.Combo1), Text(form4.Combo3), Text(form4.Text1),
-            Text(form4.Text2),  Text(form4.Text3),  Text(form4.Text4)};
+    return {Text(form4.controls().Combo2), Text(form4.controls().Combo1), Text(form4.controls().Combo3), Text(form4.controls().Text1),
+            Text(form4.controls().Text2),  Text(form4.controls().Text3),  Text(form4.controls().Text4)};
   }
 
   // The worked sequence up to a length of 100.
   void PickSizesAndTypeLength() {
-    Pick(form4.Combo2, "1.40");
-    Pick(form4.Combo1, "5.00");
-    TypeOver(form4.Text2, "100");
+    Pick(form4.controls().Combo2, "1.40");
+    Pick(form4.controls().Combo1, "5.00");
+    TypeOver(form4.controls().Text2, "100");
   }
 
   Form4& form4;
@@ -93,24 +95,24 @@ class Form4Test : public testing::ProgramTest {
 
 TEST_F(Form4Test, OpensWithPromptsAndEmptyFieldsComputingNothing) {
   EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "", "", "", ""}));
-  EXPECT_EQ(form4.Combo2->currentIndex(), -1);
-  EXPECT_EQ(form4.Combo1->currentIndex(), -1);
-  EXPECT_EQ(form4.Combo3->currentIndex(), -1);
+  EXPECT_EQ(form4.controls().Combo2->currentIndex(), -1);
+  EXPECT_EQ(form4.controls().Combo1->currentIndex(), -1);
+  EXPECT_EQ(form4.controls().Combo3->currentIndex(), -1);
   EXPECT_EQ(form4.state().rho, MaterialTable[0].resistivity);
   EXPECT_EQ(form4.form()->windowTitle(), "扁线规表");
-  EXPECT_EQ(form4.form()->focusWidget(), form4.Combo3.data());
+  EXPECT_EQ(form4.form()->focusWidget(), form4.controls().Combo3.data());
 }
 
 TEST_F(Form4Test, ListsHoldTheTablesInOrder) {
-  ASSERT_EQ(form4.Combo2->count(), static_cast<int>(ThicknessTable.size()));
-  ASSERT_EQ(form4.Combo1->count(), static_cast<int>(WidthTable.size()));
-  ASSERT_EQ(form4.Combo3->count(), 2);
+  ASSERT_EQ(form4.controls().Combo2->count(), static_cast<int>(ThicknessTable.size()));
+  ASSERT_EQ(form4.controls().Combo1->count(), static_cast<int>(WidthTable.size()));
+  ASSERT_EQ(form4.controls().Combo3->count(), 2);
   for (std::size_t i = 0; i < ThicknessTable.size(); ++i) {
-    EXPECT_EQ(form4.Combo2->itemText(static_cast<int>(i)).toStdString(), ThicknessTable[i].text);
-    EXPECT_EQ(form4.Combo1->itemText(static_cast<int>(i)).toStdString(), WidthTable[i].text);
+    EXPECT_EQ(form4.controls().Combo2->itemText(static_cast<int>(i)).toStdString(), ThicknessTable[i].text);
+    EXPECT_EQ(form4.controls().Combo1->itemText(static_cast<int>(i)).toStdString(), WidthTable[i].text);
   }
-  EXPECT_EQ(form4.Combo3->itemText(0), "铜线");
-  EXPECT_EQ(form4.Combo3->itemText(1), "铝线");
+  EXPECT_EQ(form4.controls().Combo3->itemText(0), "铜线");
+  EXPECT_EQ(form4.controls().Combo3->itemText(1), "铝线");
 }
 
 TEST_F(Form4Test, WorkedSequenceStepByStep) {
@@ -120,17 +122,17 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
     Shown shown;
   };
   const std::vector<Step> steps = {
-      {"pick 1.40", [&] { Pick(form4.Combo2, "1.40"); },
+      {"pick 1.40", [&] { Pick(form4.controls().Combo2, "1.40"); },
        {"1.40", "请选择b", "铜线", "-0.215", "", "0", "0"}},
-      {"pick 5.00", [&] { Pick(form4.Combo1, "5.00"); },
+      {"pick 5.00", [&] { Pick(form4.controls().Combo1, "5.00"); },
        {"1.40", "5.00", "铜线", "6.785", "", "0", "0"}},
-      {"type 1", [&] { TypeAtEnd(form4.Text2, "1"); },
+      {"type 1", [&] { TypeAtEnd(form4.controls().Text2, "1"); },
        {"1.40", "5.00", "铜线", "6.785", "1", "0.06", "0.00315"}},
-      {"type 0", [&] { TypeAtEnd(form4.Text2, "0"); },
+      {"type 0", [&] { TypeAtEnd(form4.controls().Text2, "0"); },
        {"1.40", "5.00", "铜线", "6.785", "10", "0.604", "0.03147"}},
-      {"type 0 again", [&] { TypeAtEnd(form4.Text2, "0"); },
+      {"type 0 again", [&] { TypeAtEnd(form4.controls().Text2, "0"); },
        {"1.40", "5.00", "铜线", "6.785", "100", "6.039", "0.31466"}},
-      {"pick 铝线", [&] { Pick(form4.Combo3, "铝线"); },
+      {"pick 铝线", [&] { Pick(form4.controls().Combo3, "铝线"); },
        {"1.40", "5.00", "铝线", "6.785", "100", "1.832", "0.52616"}},
   };
   for (const Step& step : steps) {
@@ -146,7 +148,7 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
 
 TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
   WriteLog log;
-  Pick(form4.Combo2, "1.40");
+  Pick(form4.controls().Combo2, "1.40");
   EXPECT_EQ(log.writes, (std::vector<Write>{
                             {"Text1", "-0.215", 1, true},
                             {"Text1", "-0.215", 2, false},
@@ -161,9 +163,9 @@ TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
 }
 
 TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
-  Pick(form4.Combo2, "1.40");
+  Pick(form4.controls().Combo2, "1.40");
   WriteLog log;
-  Pick(form4.Combo1, "5.00");
+  Pick(form4.controls().Combo1, "5.00");
   EXPECT_EQ(log.writes, (std::vector<Write>{
                             {"Text1", "6.785", 1, true},
                             {"Text1", "6.785", 2, false},
@@ -175,10 +177,10 @@ TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
 }
 
 TEST_F(Form4Test, LengthKeyNestsThroughTheWeightOnly) {
-  Pick(form4.Combo2, "1.40");
-  Pick(form4.Combo1, "5.00");
+  Pick(form4.controls().Combo2, "1.40");
+  Pick(form4.controls().Combo1, "5.00");
   WriteLog log;
-  TypeAtEnd(form4.Text2, "1");
+  TypeAtEnd(form4.controls().Text2, "1");
   EXPECT_EQ(log.writes, (std::vector<Write>{
                             {"Text1", "6.785", 1, false},
                             {"Text3", "0.06", 1, true},
@@ -190,16 +192,16 @@ TEST_F(Form4Test, LengthKeyNestsThroughTheWeightOnly) {
 }
 
 TEST_F(Form4Test, LengthFirstThenSizes) {
-  TypeOver(form4.Text2, "100");
+  TypeOver(form4.controls().Text2, "100");
   EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "-0.215", "100", "-0.191", "-9.93023"}));
-  Pick(form4.Combo2, "1.40");
+  Pick(form4.controls().Combo2, "1.40");
   EXPECT_EQ(Now(), (Shown{"1.40", "请选择b", "铜线", "-0.215", "100", "-0.191", "-9.93023"}));
-  Pick(form4.Combo1, "5.00");
+  Pick(form4.controls().Combo1, "5.00");
   EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "100", "6.039", "0.31466"}));
 }
 
 TEST_F(Form4Test, WidthAloneUsesTheFirstBand) {
-  Pick(form4.Combo1, "5.00");
+  Pick(form4.controls().Combo1, "5.00");
   EXPECT_EQ(Now(), (Shown{"请选择a", "5.00", "铜线", "-0.215", "", "0", "0"}));
 }
 
@@ -209,45 +211,45 @@ TEST_F(Form4Test, TypingIntoTheResultFields) {
 
   // A digit after the cross-section is undone at once, and the weight and
   // resistance rest on the restored value.
-  TypeAtEnd(form4.Text1, "1");
+  TypeAtEnd(form4.controls().Text1, "1");
   EXPECT_EQ(Now(), computed);
   EXPECT_EQ(form4.state().area, 6.785f);
 
   // Retyping the whole cross-section: each key is replaced by the band's value.
-  TypeOver(form4.Text1, "7");
+  TypeOver(form4.controls().Text1, "7");
   EXPECT_EQ(Now(), computed);
 
   // A typed weight is replaced by the computed one.
-  TypeAtEnd(form4.Text3, "9");
+  TypeAtEnd(form4.controls().Text3, "9");
   EXPECT_EQ(Now(), computed);
-  TypeOver(form4.Text3, "5");
+  TypeOver(form4.controls().Text3, "5");
   EXPECT_EQ(Now(), computed);
 
   // A typed resistance stays until the next recompute.
-  TypeOver(form4.Text4, "abc");
+  TypeOver(form4.controls().Text4, "abc");
   Shown typed = computed;
   typed.text4 = "abc";
   EXPECT_EQ(Now(), typed);
-  Pick(form4.Combo1, "5.00");  // the entry already shown: recomputes
+  Pick(form4.controls().Combo1, "5.00");  // the entry already shown: recomputes
   EXPECT_EQ(Now(), computed);
 }
 
 TEST_F(Form4Test, DeletingKeyByKey) {
   PickSizesAndTypeLength();
-  BackspaceAtEnd(form4.Text2, 1);
+  BackspaceAtEnd(form4.controls().Text2, 1);
   EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "10", "0.604", "0.03147"}));
-  BackspaceAtEnd(form4.Text2, 1);
+  BackspaceAtEnd(form4.controls().Text2, 1);
   EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "1", "0.06", "0.00315"}));
-  BackspaceAtEnd(form4.Text2, 1);  // empty: nothing recomputed
+  BackspaceAtEnd(form4.controls().Text2, 1);  // empty: nothing recomputed
   EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "", "0.06", "0.00315"}));
   EXPECT_EQ(form4.state().wireLength, 1.0f);
 
   // One character deleted from a result is put back by the recompute.
-  TypeOver(form4.Text2, "100");
+  TypeOver(form4.controls().Text2, "100");
   const Shown computed = Now();
-  BackspaceAtEnd(form4.Text1, 1);
+  BackspaceAtEnd(form4.controls().Text1, 1);
   EXPECT_EQ(Now(), computed);
-  BackspaceAtEnd(form4.Text3, 1);
+  BackspaceAtEnd(form4.controls().Text3, 1);
   EXPECT_EQ(Now(), computed);
 }
 
@@ -299,17 +301,17 @@ TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
     EXPECT_EQ(form4.state().area, state.area) << c.rule;
   }
   // After an unreadable length the next readable one works.
-  TypeOver(form4.Text2, "-");
-  TypeAtEnd(form4.Text2, "1");
+  TypeOver(form4.controls().Text2, "-");
+  TypeAtEnd(form4.controls().Text2, "1");
   EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "-1", "-0.06", "-0.00315"}));
 }
 
 TEST_F(Form4Test, TypingAListEntryIntoAComboBoxChangesNothing) {
   PickSizesAndTypeLength();
-  TypeOver(form4.Combo3->lineEdit(), "铝线");
-  QTest::keyClick(form4.Combo3->lineEdit(), Qt::Key_Return);
-  TypeOver(form4.Combo2->lineEdit(), "2.00");
-  QTest::keyClick(form4.Combo2->lineEdit(), Qt::Key_Return);
+  TypeOver(form4.controls().Combo3->lineEdit(), "铝线");
+  QTest::keyClick(form4.controls().Combo3->lineEdit(), Qt::Key_Return);
+  TypeOver(form4.controls().Combo2->lineEdit(), "2.00");
+  QTest::keyClick(form4.controls().Combo2->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(Now(), (Shown{"2.00", "5.00", "铝线", "6.785", "100", "6.039", "0.31466"}));
   EXPECT_EQ(form4.state().a, 1.4f);
   EXPECT_EQ(form4.state().rho, MaterialTable[0].resistivity);
@@ -317,11 +319,11 @@ TEST_F(Form4Test, TypingAListEntryIntoAComboBoxChangesNothing) {
 
 TEST_F(Form4Test, ClosingKeepsTheStateAndReopeningShowsTheOpeningTexts) {
   PickSizesAndTypeLength();
-  Pick(form4.Combo3, "铝线");
-  form4.Command1->click();
+  Pick(form4.controls().Combo3, "铝线");
+  form4.controls().Command1->click();
   EXPECT_FALSE(form4.IsLoaded());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(form4.Text1.isNull()) << "closing destroys the controls";
+  EXPECT_TRUE(form4.controls().Text1.isNull()) << "closing destroys the controls";
 
   Open();
   EXPECT_EQ(&toolkit::WindowObject<Form4>(), &form4);
@@ -330,20 +332,20 @@ TEST_F(Form4Test, ClosingKeepsTheStateAndReopeningShowsTheOpeningTexts) {
   EXPECT_EQ(form4.state().a, 1.4f);
   EXPECT_EQ(form4.state().wireLength, 100.0f);
 
-  Pick(form4.Combo3, "铝线");
+  Pick(form4.controls().Combo3, "铝线");
   EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铝线", "6.785", "", "1.832", "0.52616"}));
 }
 
 TEST_F(Form4Test, ClosingBeforeTheDeferredDeleteAndReopeningGivesFreshControls) {
-  Pick(form4.Combo2, "1.40");
+  Pick(form4.controls().Combo2, "1.40");
   form4.form()->close();  // the title bar's close box
   Open();                 // before Qt has deleted the old widgets
   EXPECT_EQ(Now(), (Shown{"请选择a", "请选择b", "铜线", "", "", "", ""}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(form4.IsLoaded());
   EXPECT_TRUE(form4.form()->isVisible());
-  Pick(form4.Combo1, "5.00");
-  EXPECT_EQ(Text(form4.Text1), "6.785");
+  Pick(form4.controls().Combo1, "5.00");
+  EXPECT_EQ(Text(form4.controls().Text1), "6.785");
 }
 
 TEST_F(Form4Test, OpeningTwiceChangesNothing) {
@@ -387,8 +389,8 @@ TEST_F(Form4Test, FontsColoursAndGlyphs) {
   EXPECT_EQ(Control<QLabel>(form4, "Label11")->text(), QString(QChar(0x03A9)));
   EXPECT_EQ(Control<QLabel>(form4, "Label2")->text(), QString(QChar(0x00D7)));
   EXPECT_EQ(Control<QLabel>(form4, "Label8")->text(), QString("75") + QChar(0x2103) + "电阻");
-  EXPECT_EQ(form4.Command1->text(), "确  定");
-  EXPECT_EQ(form4.Text1->font().pointSizeF(), 9);
+  EXPECT_EQ(form4.controls().Command1->text(), "确  定");
+  EXPECT_EQ(form4.controls().Text1->font().pointSizeF(), 9);
   for (QWidget* widget : form4.form()->findChildren<QWidget*>()) {
     QString caption;
     if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
@@ -423,7 +425,7 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
     return std::pair(testing::Ink(shown, QRect(left + shift, 0, width, shown.height())),
                      testing::Ink(alone, QRect(left, 0, width, alone.height())));
   };
-  for (QComboBox* comboBox : {form4.Combo2.data(), form4.Combo1.data(), form4.Combo3.data()}) {
+  for (QComboBox* comboBox : {form4.controls().Combo2.data(), form4.controls().Combo1.data(), form4.controls().Combo3.data()}) {
     QStringList texts = {comboBox->currentText()};
     for (int i = 0; i < comboBox->count(); ++i) {
       texts << comboBox->itemText(i);
@@ -436,7 +438,7 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
       EXPECT_GE(edit->width(), metrics.horizontalAdvance(text));
       const QImage alone = testing::DrawnAlone(text, edit->font());
 
-      form4.Text2->setFocus();
+      form4.controls().Text2->setFocus();
       const QImage unfocused = edit->grab().toImage();
       edit->setFocus(Qt::OtherFocusReason);
       ASSERT_TRUE(edit->hasFocus());
@@ -496,7 +498,7 @@ TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {
     }
     return widget;
   };
-  ASSERT_EQ(focused(), form4.Combo3.data());
+  ASSERT_EQ(focused(), form4.controls().Combo3.data());
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(focused()->objectName().toStdString(), order[i]) << "after " << order[i - 1];

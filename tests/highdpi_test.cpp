@@ -18,6 +18,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 namespace {
@@ -47,8 +48,8 @@ class HighDpiTest : public testing::ProgramTest {
  protected:
   HighDpiTest() : form1(toolkit::WindowObject<Form1>()) {
     StartProgram();
-    form1.Bx->trigger();
-    form1.关于->trigger();
+    form1.controls().Bx->trigger();
+    form1.controls().关于->trigger();
   }
 
   Form1& form1;
@@ -120,8 +121,8 @@ TEST_F(HighDpiTest, WindowIconsComeFromPicturesOfTwiceThePixels) {
 TEST_F(HighDpiTest, BannerIsDrawnFromItsTwinOfTwiceThePixels) {
   const QImage twin(":/veltrane/banner@2x.jpg");
   ASSERT_EQ(twin.size(), QSize(500, 186));
-  const QImage shown = form1.Picture1->grab().toImage();
-  const QPoint inside = static_cast<QFrame*>(form1.Picture1.data())->contentsRect().topLeft() * 2;
+  const QImage shown = form1.controls().Picture1->grab().toImage();
+  const QPoint inside = static_cast<QFrame*>(form1.controls().Picture1.data())->contentsRect().topLeft() * 2;
   // The twin's pixels one to one from the box's inner top-left corner, as far
   // as the box shows them.
   for (const QPoint at : {QPoint(0, 0), QPoint(200, 80), QPoint(330, 100), QPoint(101, 33)}) {

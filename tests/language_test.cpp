@@ -20,6 +20,7 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/startup.h"
 
 namespace veltrane {
 namespace {
@@ -64,8 +65,8 @@ class LanguageTest : public testing::ProgramTest {
 TEST_F(LanguageTest, ContextMenusOfFieldsAndComboBoxesAreChinese) {
   toolkit::ShowWindow<Form4>();
   Form4& form4 = toolkit::WindowObject<Form4>();
-  for (QLineEdit* field : {form1.Text1.data(), form1.Text6.data(), form4.Text2.data(),
-                           form4.Combo2->lineEdit()}) {
+  for (QLineEdit* field : {form1.controls().Text1.data(), form1.controls().Text6.data(), form4.controls().Text2.data(),
+                           form4.controls().Combo2->lineEdit()}) {
     const QStringList texts = ContextMenuTexts(*field);
     ASSERT_GE(texts.size(), 7) << "undo, redo, cut, copy, paste, delete, select all";
     for (const QString& text : texts) {
@@ -85,13 +86,13 @@ TEST_F(LanguageTest, WithoutQtsTranslationsTheTextsStayEnglish) {
   ChineseInterfaceGuard guard;
   const QTemporaryDir empty;
   EXPECT_FALSE(toolkit::UseChineseInterface({empty.path(), QStringLiteral(":/no/such/folder")}));
-  const QStringList texts = ContextMenuTexts(*form1.Text1);
+  const QStringList texts = ContextMenuTexts(*form1.controls().Text1);
   EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^&Copy\\b"))).size(), 1)
       << texts.join(u'|').toStdString();
   EXPECT_EQ(QLocale().decimalPoint(), ".");
 
   EXPECT_TRUE(toolkit::UseChineseInterface()) << "Qt's translations are installed (scripts/setup)";
-  EXPECT_TRUE(IsChinese(ContextMenuTexts(*form1.Text1).front()));
+  EXPECT_TRUE(IsChinese(ContextMenuTexts(*form1.controls().Text1).front()));
 }
 
 TEST_F(LanguageTest, DecimalPointStaysADotUnderALocaleWithADecimalComma) {
@@ -103,21 +104,21 @@ TEST_F(LanguageTest, DecimalPointStaysADotUnderALocaleWithADecimalComma) {
   EXPECT_EQ(QLocale().decimalPoint(), ".");
   EXPECT_EQ(QLocale().toString(2.5), "2.5");
 
-  TypeOver(form1.Text1, "1000");
-  TypeOver(form1.Text2, "40");
-  TypeOver(form1.Text3, "2.5");
-  testing::Click(form1.Command1);
-  EXPECT_EQ(Text(form1.Text4), "0.89");
-  EXPECT_EQ(Text(form1.Text6), " 62.3");
+  TypeOver(form1.controls().Text1, "1000");
+  TypeOver(form1.controls().Text2, "40");
+  TypeOver(form1.controls().Text3, "2.5");
+  testing::Click(form1.controls().Command1);
+  EXPECT_EQ(Text(form1.controls().Text4), "0.89");
+  EXPECT_EQ(Text(form1.controls().Text6), " 62.3");
 
   toolkit::ShowWindow<Form4>();
   Form4& form4 = toolkit::WindowObject<Form4>();
-  Pick(form4.Combo2, "1.40");
-  Pick(form4.Combo1, "5.00");
-  TypeOver(form4.Text2, "100");
-  EXPECT_EQ(Text(form4.Text1), "6.785");
-  EXPECT_EQ(Text(form4.Text3), "6.039");
-  EXPECT_EQ(Text(form4.Text4), "0.31466");
+  Pick(form4.controls().Combo2, "1.40");
+  Pick(form4.controls().Combo1, "5.00");
+  TypeOver(form4.controls().Text2, "100");
+  EXPECT_EQ(Text(form4.controls().Text1), "6.785");
+  EXPECT_EQ(Text(form4.controls().Text3), "6.039");
+  EXPECT_EQ(Text(form4.controls().Text4), "0.31466");
 }
 
 }  // namespace

@@ -19,12 +19,11 @@
 #include "core/flatwire.h"
 #include "core/numtext.h"
 #include "core/stock.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane::monkey {
 
-inline QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using toolkit::FromUtf8;
 
 // The texts of a size list: the width list is Combo1, the thickness list Combo2.
 inline std::vector<QString> ListEntries(int combo) {

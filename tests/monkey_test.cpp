@@ -52,6 +52,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {
@@ -484,12 +485,16 @@ class Monkey {
     }
   }
 
+  using Form1Controls = Form1::Controls;
+  using Form4Controls = Form4::Controls;
   static constexpr std::array kForm1Fields = {
-      &Form1::Text1, &Form1::Text2, &Form1::Text3, &Form1::Text4,  &Form1::Text5, &Form1::Text6,
-      &Form1::Text7, &Form1::Text8, &Form1::Text9, &Form1::Text10, &Form1::Text11};
-  static constexpr std::array kForm4Fields = {&Form4::Text1, &Form4::Text2, &Form4::Text3,
-                                              &Form4::Text4};
-  static constexpr std::array kForm4Combos = {&Form4::Combo1, &Form4::Combo2, &Form4::Combo3};
+      &Form1Controls::Text1, &Form1Controls::Text2, &Form1Controls::Text3,  &Form1Controls::Text4,
+      &Form1Controls::Text5, &Form1Controls::Text6, &Form1Controls::Text7,  &Form1Controls::Text8,
+      &Form1Controls::Text9, &Form1Controls::Text10, &Form1Controls::Text11};
+  static constexpr std::array kForm4Fields = {&Form4Controls::Text1, &Form4Controls::Text2,
+                                              &Form4Controls::Text3, &Form4Controls::Text4};
+  static constexpr std::array kForm4Combos = {&Form4Controls::Combo1, &Form4Controls::Combo2,
+                                              &Form4Controls::Combo3};
 
   // A button pressed with the mouse or, when it has the focus, the space bar.
   void Press(QPushButton* button, const std::string& name) {
@@ -516,33 +521,33 @@ class Monkey {
                                       : RandomEdit(text, true);
         Log("Form1.Text" + std::to_string(field) + ": " + Describe(action));
         for (const QString& changed : Changes(text, action)) text = changed;
-        Perform(form1.*kForm1Fields[static_cast<std::size_t>(field - 1)], action);
+        Perform(form1.controls().*kForm1Fields[static_cast<std::size_t>(field - 1)], action);
         break;
       }
       case kBusbarButton:
         model.BusbarButton();
-        Press(form1.Command1, "Form1.Command1");
+        Press(form1.controls().Command1, "Form1.Command1");
         break;
       case kRodButton:
         model.RodButton();
-        Press(form1.Command3, "Form1.Command3");
+        Press(form1.controls().Command3, "Form1.Command3");
         break;
       case kFlatWireMenu:
         Log("Form1: menu 扁线规表 (Bx)");
         if (!model_.IsOpen(WindowId::FlatWire)) ++openings_;
         model_.Show(WindowId::FlatWire);
-        form1.Bx->trigger();
+        form1.controls().Bx->trigger();
         break;
       case kAboutMenu:
         Log("Form1: menu 关于");
         if (!model_.IsOpen(WindowId::About)) ++openings_;
         model_.Show(WindowId::About);
-        form1.关于->trigger();
+        form1.controls().关于->trigger();
         break;
       case kPrintMenu: {
         // Printing writes no field. A dialog it opens is cancelled at once.
         Log("Form1: menu 文件 > 打印");
-        form1.打印1->trigger();
+        form1.controls().打印1->trigger();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
           if (qobject_cast<QDialog*>(widget) != nullptr && widget->isVisible()) {
             Log("  " + std::string(widget->metaObject()->className()) + ": Escape");
@@ -555,7 +560,7 @@ class Monkey {
         Log("Form1: menu 文件 > 退出");
         ++closings_;
         model_.Close(WindowId::Main);
-        form1.退出1->trigger();
+        form1.controls().退出1->trigger();
         break;
       case kForm1CloseBox:
         Log("Form1: close box");
@@ -566,7 +571,7 @@ class Monkey {
       case kExitButton:
         closings_ += model_.OpenWindows();
         model_.End();
-        Press(form1.Command2, "Form1.Command2 (退  出)");
+        Press(form1.controls().Command2, "Form1.Command2 (退  出)");
         break;
     }
   }
@@ -583,7 +588,7 @@ class Monkey {
         Log("Form4.Combo" + std::to_string(combo) + ": pick " +
             Quoted(entries[static_cast<std::size_t>(row)]) + " from the list");
         model.Picked(combo, row);
-        testing::Pick(form4.*kForm4Combos[static_cast<std::size_t>(combo - 1)],
+        testing::Pick(form4.controls().*kForm4Combos[static_cast<std::size_t>(combo - 1)],
                       entries[static_cast<std::size_t>(row)]);
         break;
       }
@@ -596,7 +601,7 @@ class Monkey {
         const int row = model.comboIndex[static_cast<std::size_t>(combo)] + (down ? 1 : -1);
         Log("Form4.Combo" + std::to_string(combo) + ": key " + (down ? "Down" : "Up"));
         if (row >= 0 && row < count) model.Picked(combo, row);
-        QTest::keyClick(form4.*kForm4Combos[static_cast<std::size_t>(combo - 1)],
+        QTest::keyClick(form4.controls().*kForm4Combos[static_cast<std::size_t>(combo - 1)],
                         down ? Qt::Key_Down : Qt::Key_Up);
         break;
       }
@@ -613,7 +618,7 @@ class Monkey {
                                         : RandomEdit(text, !rewritten);
         Log("Form4.Text" + std::to_string(field) + ": " + Describe(action));
         for (const QString& changed : Changes(text, action)) model.Typed(field, changed);
-        Perform(form4.*kForm4Fields[static_cast<std::size_t>(field - 1)], action);
+        Perform(form4.controls().*kForm4Fields[static_cast<std::size_t>(field - 1)], action);
         break;
       }
       case kComboEdit:
@@ -622,7 +627,7 @@ class Monkey {
         // an entry followed by Return.
         const int combo = 1 + Below(3);
         QString& text = model.comboText[static_cast<std::size_t>(combo)];
-        QLineEdit* edit = (form4.*kForm4Combos[static_cast<std::size_t>(combo - 1)])->lineEdit();
+        QLineEdit* edit = (form4.controls().*kForm4Combos[static_cast<std::size_t>(combo - 1)])->lineEdit();
         std::vector<EditAction> actions;
         if (drawn == kComboTypeEntry) {
           const std::vector<QString> entries = ListEntries(combo);
@@ -642,7 +647,7 @@ class Monkey {
       case kForm4Button:
         ++closings_;
         model_.Close(WindowId::FlatWire);
-        Press(form4.Command1, "Form4.Command1 (确  定)");
+        Press(form4.controls().Command1, "Form4.Command1 (确  定)");
         break;
       case kForm4CloseBox:
         Log("Form4: close box");
@@ -665,7 +670,7 @@ class Monkey {
         model_.Close(WindowId::FlatWire);
         model_.Show(WindowId::FlatWire);
         form4.form()->close();
-        toolkit::WindowObject<Form1>().Bx->trigger();
+        toolkit::WindowObject<Form1>().controls().Bx->trigger();
         break;
     }
   }
@@ -675,7 +680,7 @@ class Monkey {
     ++closings_;
     model_.Close(WindowId::About);
     if (Weighted(mix_.form2) == kForm2Button) {
-      Press(form2.Command1, "Form2.Command1 (确  定)");
+      Press(form2.controls().Command1, "Form2.Command1 (确  定)");
     } else {
       Log("Form2: close box");
       form2.form()->close();
@@ -740,7 +745,7 @@ class Monkey {
     if (model_.IsOpen(WindowId::Main) && IsOpen<Form1>()) {
       const Form1& form1 = toolkit::WindowObject<Form1>();
       for (std::size_t i = 0; i < kForm1Fields.size(); ++i) {
-        field(form1.*kForm1Fields[i], model_.form1.text[i + 1],
+        field(form1.controls().*kForm1Fields[i], model_.form1.text[i + 1],
               "Form1.Text" + std::to_string(i + 1));
       }
     }
@@ -749,10 +754,10 @@ class Monkey {
       const FlatWireModel& model = model_.form4;
       if (model_.IsOpen(WindowId::FlatWire) && IsOpen<Form4>()) {
         for (std::size_t i = 0; i < kForm4Fields.size(); ++i) {
-          field(form4.*kForm4Fields[i], model.text[i + 1], "Form4.Text" + std::to_string(i + 1));
+          field(form4.controls().*kForm4Fields[i], model.text[i + 1], "Form4.Text" + std::to_string(i + 1));
         }
         for (std::size_t i = 0; i < kForm4Combos.size(); ++i) {
-          const QComboBox* combo = form4.*kForm4Combos[i];
+          const QComboBox* combo = form4.controls().*kForm4Combos[i];
           const std::string name = "Form4.Combo" + std::to_string(i + 1);
           expect(combo->currentText() == model.comboText[i + 1],
                  name + " shows " + Quoted(combo->currentText()) + ", expected " +

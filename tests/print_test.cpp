@@ -23,6 +23,7 @@
 #include "ui/form1.h"
 #include "ui/printsheet.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {
@@ -274,12 +275,12 @@ class PrintItemTest : public testing::ProgramTest {
     StartProgram();
     // Busbar computed; rod length typed and nothing computed, so the rod's
     // diameter, weight and price are empty.
-    TypeOver(form1.Text1, "1000");
-    TypeOver(form1.Text2, "40");
-    TypeOver(form1.Text3, "10");
-    Click(form1.Command1);
-    TypeOver(form1.Text7, "1000mm");
-    form1.Text5->setFocus();
+    TypeOver(form1.controls().Text1, "1000");
+    TypeOver(form1.controls().Text2, "40");
+    TypeOver(form1.controls().Text3, "10");
+    Click(form1.controls().Command1);
+    TypeOver(form1.controls().Text7, "1000mm");
+    form1.controls().Text5->setFocus();
   }
 
   // The sheet of the fields set up above, on 15 November 2007 at 11:28.
@@ -308,7 +309,7 @@ class PrintItemTest : public testing::ProgramTest {
 TEST_F(PrintItemTest, AcceptedDialogPrintsEveryFieldAsShownOnOneA4Page) {
   UserAtPrintDialog user(pdf, true);
   const auto before = Fields(form1);
-  form1.打印1->trigger();
+  form1.controls().打印1->trigger();
   EXPECT_EQ(user.dialogs, 1);
   EXPECT_EQ(user.pageSize, QPageSize::A4) << "the dialog offers A4 paper";
   ASSERT_TRUE(QFile::exists(pdf));
@@ -320,26 +321,26 @@ TEST_F(PrintItemTest, AcceptedDialogPrintsEveryFieldAsShownOnOneA4Page) {
 
   EXPECT_EQ(Fields(form1), before) << "printing computes and writes nothing";
   EXPECT_TRUE(form1.form()->isVisible());
-  EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
+  EXPECT_EQ(form1.form()->focusWidget(), form1.controls().Text5.data());
 }
 
 TEST_F(PrintItemTest, CancelledDialogPrintsNothingAndChangesNothing) {
   UserAtPrintDialog user(pdf, false);
   const auto before = Fields(form1);
-  form1.打印1->trigger();
+  form1.controls().打印1->trigger();
   EXPECT_EQ(user.dialogs, 1);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_EQ(Fields(form1), before);
   EXPECT_TRUE(form1.form()->isVisible());
-  EXPECT_EQ(form1.form()->focusWidget(), form1.Text5.data());
+  EXPECT_EQ(form1.form()->focusWidget(), form1.controls().Text5.data());
 }
 
 TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
   UserAtPrintDialog user(pdf, true);
-  form1.打印1->trigger();
-  TypeOver(form1.Text8, "20");
-  Click(form1.Command3);
-  form1.打印1->trigger();
+  form1.controls().打印1->trigger();
+  TypeOver(form1.controls().Text8, "20");
+  Click(form1.controls().Command3);
+  form1.controls().打印1->trigger();
   CalculationSheet expected = ExpectedSheet();
   expected.sections[1].lines = {{"铜棒长度(mm)", "1000mm"}, {"铜棒直径(mm)", "20"},
                                 {"重量(kg)", "2.8"}, {"单价（元)", "70"}, {"价格 (元)", " 196"}};
@@ -352,7 +353,7 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
 TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
   const auto before = Fields(form1);
   const auto openDialog = [this] {
-    form1.打印1->trigger();  // returns while the dialog is open
+    form1.controls().打印1->trigger();  // returns while the dialog is open
     const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
     EXPECT_EQ(dialogs.size(), 1);
     return dialogs.isEmpty() ? nullptr : dialogs.front();
@@ -454,7 +455,7 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
       continue;
     }
     UserAtPrintDialog user(file, true);
-    form1.打印1->trigger();
+    form1.controls().打印1->trigger();
     EXPECT_EQ(user.dialogs, 1);
     QMessageBox* message = FailureMessage(form1);
     ASSERT_NE(message, nullptr) << "the failure passed for success";
@@ -471,7 +472,7 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
   }
   // And a job that works says nothing.
   UserAtPrintDialog user(pdf, true);
-  form1.打印1->trigger();
+  form1.controls().打印1->trigger();
   EXPECT_TRUE(QFile::exists(pdf));
   EXPECT_EQ(FailureMessage(form1), nullptr);
 }
@@ -494,7 +495,7 @@ TEST_F(PrintItemTest, WithoutPrinterTheItemOffersToSaveAPdfInstead) {
   }
   const OfferPdfWithoutPrinter offer;
   const auto answer = [this](const char* button) {
-    form1.打印1->trigger();
+    form1.controls().打印1->trigger();
     auto* question = form1.form()->findChild<QMessageBox*>("NoPrinterMessage");
     EXPECT_NE(question, nullptr);
     if (question == nullptr) return;

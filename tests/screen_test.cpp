@@ -15,6 +15,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 namespace {
@@ -56,8 +57,8 @@ class WindowsOnScreenTest : public testing::ProgramTest {};
 TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
   StartProgram();
   Form1& form1 = toolkit::WindowObject<Form1>();
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   struct Window {
     const char* name;
     const toolkit::Window& window;

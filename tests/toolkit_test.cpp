@@ -5,6 +5,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -15,10 +19,16 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/ui_test_support.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/statusbar.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
+#include "ui/toolkit/window.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -47,7 +57,7 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
 
 TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
   struct Case {
-    FontSpec font;
+    FontLayout font;
     const char* family;
   };
   const std::array cases = {
@@ -123,7 +133,7 @@ class ComboBoxTest : public ::testing::Test {
  protected:
   ComboBoxTest() {
     static constexpr std::array kTable = {
-        ControlSpec{"Combo2", Kind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
+        ControlRow{"Combo2", ControlKind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
     };
     controls = CreateControls(client, kTable);
     comboBox = controls.get<QComboBox>("Combo2");
@@ -134,7 +144,7 @@ class ComboBoxTest : public ::testing::Test {
   }
 
   QWidget client;
-  Controls controls;
+  ControlsByName controls;
   QComboBox* comboBox = nullptr;
   std::vector<std::string> clicks;
 };
@@ -207,12 +217,12 @@ using testing::FakeClock;
 QStatusBar* MainWindowStatusBar(QWidget& client) {
   client.resize(399, 330);
   static constexpr std::array kTable = {
-      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
   };
   static constexpr std::array kPanels = {
-      PanelSpec{PanelKind::Text, 2775, 1440, "fixed"},
-      PanelSpec{PanelKind::Date, 1440, 1440},
-      PanelSpec{PanelKind::Time, 1440, 1440},
+      PanelRow{PanelKind::Text, 2775, 1440, "fixed"},
+      PanelRow{PanelKind::Date, 1440, 1440},
+      PanelRow{PanelKind::Time, 1440, 1440},
   };
   auto* statusBar = CreateControls(client, kTable).get<QStatusBar>("StatusBar1");
   SetPanels(*statusBar, kPanels);
@@ -278,9 +288,9 @@ TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
   QWidget client;
   client.resize(399, 330);
   static constexpr std::array kTable = {
-      ControlSpec{"StatusBar1", Kind::StatusBar, "", {0, 4695, 5985, 255}, 0},
+      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
   };
-  const Controls controls = CreateControls(client, kTable);
+  const ControlsByName controls = CreateControls(client, kTable);
   auto* statusBar = controls.get<QStatusBar>("StatusBar1");
   client.show();
   EXPECT_EQ(statusBar->geometry(), QRect(0, 313, 399, 17));
@@ -288,6 +298,96 @@ TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
   EXPECT_EQ(statusBar->geometry(), QRect(0, 483, 600, 17));
   client.resize(200, 100);
   EXPECT_EQ(statusBar->geometry(), QRect(0, 83, 200, 17));
+}
+
+// A window's members bound to its tables: a misspelt name, a member of the
+// wrong type, a control or menu item left without a member and a name bound
+// twice are each reported by name; a good binding reports nothing and
+// leaves every member on its control.
+struct BoundControls {
+  QPointer<QLineEdit> Text1;
+  QPointer<QPushButton> Command1;
+  QPointer<QAction> 文件1;
+  QPointer<QAction> 打印1;
+};
+
+TEST(BindControls, ReportsEveryNameThatDoesNotMatchItsTables) {
+  static constexpr std::array kTable = {
+      ControlRow{"Label1", ControlKind::Label, "长度", {0, 0, 975, 255}, 2},
+      ControlRow{"Text1", ControlKind::TextField, "", {0, 300, 975, 375}, 0},
+      ControlRow{"Command1", ControlKind::PushButton, "确定", {0, 700, 975, 375}, 1},
+  };
+  static constexpr std::array kMenu = {
+      MenuRow{"文件1", "文件"},
+      MenuRow{"打印1", "打印", "文件1"},
+  };
+  using Binding = BindingRow<BoundControls>;
+  using C = BoundControls;
+  struct Case {
+    const char* rule;
+    std::vector<Binding> bindings;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {"every control and item bound once",
+       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
+       {}},
+      {"a misspelt name",
+       {{"Txet1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
+       {"Txet1: no control of this name", "Text1: in the window's tables, bound to no member"}},
+      {"a member of the wrong type",
+       {{"Text1", &C::Command1}, {"Command1", &C::Text1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
+       {"Text1: no QPushButton of this name", "Command1: no QLineEdit of this name"}},
+      {"a menu item left without a member",
+       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}},
+       {"打印1: in the window's tables, bound to no member"}},
+      {"a name bound twice",
+       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1},
+        {"Text1", &C::Text1}},
+       {"Text1: bound more than once"}},
+  };
+  for (const Case& c : cases) {
+    QMainWindow window;
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    CreateControls(*client, kTable);
+    CreateMenu(window, kMenu);
+    BoundControls members;
+    EXPECT_EQ(BindControls(window, members, c.bindings, kTable, kMenu), c.faults) << c.rule;
+    if (c.faults.empty()) {
+      ASSERT_NE(members.Text1, nullptr);
+      EXPECT_EQ(members.Text1->objectName(), "Text1");
+      ASSERT_NE(members.Command1, nullptr);
+      EXPECT_EQ(members.Command1->objectName(), "Command1");
+      // The drop-down menu shares its name with the action that opens it.
+      ASSERT_NE(members.文件1, nullptr);
+      EXPECT_EQ(members.文件1->menu<QMenu*>(), window.findChild<QMenu*>("文件1"));
+      ASSERT_NE(members.打印1, nullptr);
+      EXPECT_EQ(members.打印1->text(), "打印");
+    } else if (std::string(c.rule) == "a misspelt name") {
+      EXPECT_EQ(members.Text1, nullptr) << "a member whose control is missing stays null";
+    }
+  }
+}
+
+// A window whose binding is wrong does not open with a null member: the
+// program ends at once, naming the window and the fault.
+TEST(BindControlsDeathTest, AWrongNameEndsTheProgramNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static constexpr std::array kTable = {
+      ControlRow{"Text1", ControlKind::TextField, "", {0, 0, 975, 375}, 0},
+  };
+  using Binding = BindingRow<BoundControls>;
+  static constexpr std::array kMisspelt = {Binding{"Txet1", &BoundControls::Text1}};
+  const auto bind = [] {
+    QMainWindow window;
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    CreateControls(*client, kTable);
+    BoundControls members;
+    BindControlsOrDie("FormX", window, members, kMisspelt, kTable);
+  };
+  EXPECT_DEATH(bind(), "FormX: its controls are bound wrongly:\n  Txet1: no control of this name");
 }
 
 TEST(Beep, IsCounted) {

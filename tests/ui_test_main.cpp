@@ -9,7 +9,8 @@
 #include <chrono>
 
 #include "tests/ui_test_support.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/startup.h"
+#include "ui/toolkit/window.h"
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

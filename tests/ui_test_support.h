@@ -20,7 +20,8 @@
 #include <string>
 #include <utility>
 
-#include "ui/toolkit.h"
+#include "ui/toolkit/testing.h"
+#include "ui/toolkit/window.h"
 
 namespace veltrane::testing {
 

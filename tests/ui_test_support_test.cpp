@@ -11,6 +11,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {
@@ -65,7 +66,7 @@ class FieldsTest : public testing::ProgramTest {};
 TEST_F(FieldsTest, NamesEveryFieldOfTheWindowWithItsText) {
   StartProgram();
   Form1& form1 = toolkit::WindowObject<Form1>();
-  testing::TypeOver(form1.Text3, "10");
+  testing::TypeOver(form1.controls().Text3, "10");
   const auto fields = testing::Fields(form1);
   EXPECT_EQ(fields.size(), 11u);
   EXPECT_EQ(fields.at("Text3"), "10");

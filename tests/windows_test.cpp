@@ -20,6 +20,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
+#include "ui/toolkit/testing.h"
 
 namespace veltrane {
 namespace {
@@ -77,18 +78,18 @@ TEST_F(WindowsTest, StartOpensTheMainWindowOnly) {
 
 TEST_F(WindowsTest, MenuCommandsBeepThenOpenOneWindowPerClass) {
   const int beeps = toolkit::BeepCount();
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
   EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
   ASSERT_TRUE(IsOpen(form4));
   QMainWindow* first = form4.form();
 
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   EXPECT_EQ(toolkit::BeepCount(), beeps + 2) << "beeps even when only activating";
   EXPECT_EQ(form4.form(), first) << "the open window is only activated";
 
-  form1.关于->trigger();
-  form1.关于->trigger();
+  form1.controls().关于->trigger();
+  form1.controls().关于->trigger();
   Form2& form2 = toolkit::WindowObject<Form2>();
   EXPECT_EQ(toolkit::BeepCount(), beeps + 4);
   EXPECT_TRUE(IsOpen(form2));
@@ -101,14 +102,14 @@ TEST_F(WindowsTest, MenuCommandsBeepThenOpenOneWindowPerClass) {
 }
 
 TEST_F(WindowsTest, MenuCommandKeepsAnOpenFlatWireWindowAsItIs) {
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
-  testing::Pick(form4.Combo2, "1.40");
-  testing::TypeOver(form4.Text2, "100");
-  form1.Bx->trigger();
-  EXPECT_EQ(Text(form4.Combo2), "1.40");
-  EXPECT_EQ(Text(form4.Text2), "100");
-  EXPECT_EQ(Text(form4.Text1), "-0.215");
+  testing::Pick(form4.controls().Combo2, "1.40");
+  testing::TypeOver(form4.controls().Text2, "100");
+  form1.controls().Bx->trigger();
+  EXPECT_EQ(Text(form4.controls().Combo2), "1.40");
+  EXPECT_EQ(Text(form4.controls().Text2), "100");
+  EXPECT_EQ(Text(form4.controls().Text1), "-0.215");
 }
 
 // Choosing the menu item of a window the user has minimised brings it back
@@ -124,10 +125,10 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     Qt::WindowState before;
   };
   const std::array cases = {
-      Case{"扁线规表, normal", form1.Bx, &form4, Qt::WindowNoState},
-      Case{"扁线规表, maximised", form1.Bx, &form4, Qt::WindowMaximized},
-      Case{"关于, normal", form1.关于, &form2, Qt::WindowNoState},
-      Case{"关于, maximised", form1.关于, &form2, Qt::WindowMaximized},
+      Case{"扁线规表, normal", form1.controls().Bx, &form4, Qt::WindowNoState},
+      Case{"扁线规表, maximised", form1.controls().Bx, &form4, Qt::WindowMaximized},
+      Case{"关于, normal", form1.controls().关于, &form2, Qt::WindowNoState},
+      Case{"关于, maximised", form1.controls().关于, &form2, Qt::WindowMaximized},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +136,7 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     QMainWindow* form = c.window->form();
     ASSERT_NE(form, nullptr);
     if (c.window == &form4) {
-      testing::Pick(form4.Combo2, "1.40");
+      testing::Pick(form4.controls().Combo2, "1.40");
     }
     form->setWindowState(c.before);
     form->showMinimized();
@@ -152,8 +153,8 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     QCoreApplication::processEvents();  // the platform reports the activation
     EXPECT_EQ(QApplication::activeWindow(), form);
     if (c.window == &form4) {
-      EXPECT_EQ(Text(form4.Combo2), "1.40");
-      EXPECT_EQ(Text(form4.Text1), "-0.215");
+      EXPECT_EQ(Text(form4.controls().Combo2), "1.40");
+      EXPECT_EQ(Text(form4.controls().Text1), "-0.215");
     }
     form->setWindowState(Qt::WindowNoState);
   }
@@ -163,7 +164,7 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
 // field or combo box edit part, while AltGr (Ctrl+Alt on Windows) still
 // types the characters it makes and plain keys type as usual.
 TEST_F(WindowsTest, AltWithALetterTypesNothing) {
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   struct Case {
     const char* name;
     Qt::Key key;
@@ -209,18 +210,18 @@ TEST_F(WindowsTest, AltWithALetterTypesNothing) {
 }
 
 TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsTheProgram) {
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
   Form2& form2 = toolkit::WindowObject<Form2>();
   const int code = RunEventLoop([&] {
-    form1.退出1->trigger();
+    form1.controls().退出1->trigger();
     EXPECT_FALSE(IsOpen(form1));
     EXPECT_TRUE(IsOpen(form4));
     EXPECT_TRUE(IsOpen(form2));
-    testing::Pick(form4.Combo1, "5.00");  // still working
-    EXPECT_EQ(Text(form4.Text1), "-0.215");
-    form2.Command1->click();
+    testing::Pick(form4.controls().Combo1, "5.00");  // still working
+    EXPECT_EQ(Text(form4.controls().Text1), "-0.215");
+    form2.controls().Command1->click();
     EXPECT_TRUE(IsOpen(form4));
     form4.form()->close();  // its title bar's close box
     EXPECT_EQ(VisibleWindows(), 0);
@@ -229,7 +230,7 @@ TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsThePr
 }
 
 TEST_F(WindowsTest, ClosingTheMainWindowByItsCloseBoxIsTheSameClose) {
-  form1.Bx->trigger();
+  form1.controls().Bx->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
   const int code = RunEventLoop([&] {
     form1.form()->close();
@@ -240,15 +241,15 @@ TEST_F(WindowsTest, ClosingTheMainWindowByItsCloseBoxIsTheSameClose) {
 }
 
 TEST_F(WindowsTest, ExitButtonEndsTheProgramWithEveryWindow) {
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
   Form2& form2 = toolkit::WindowObject<Form2>();
   int eventsAfterEnd = 0;
   QObject scope;  // drops the counting event if it never runs
   const int code = RunEventLoop([&] {
     QTimer::singleShot(0, &scope, [&] { ++eventsAfterEnd; });
-    testing::Click(form1.Command2);
+    testing::Click(form1.controls().Command2);
     EXPECT_FALSE(IsOpen(form1) || IsOpen(form4) || IsOpen(form2));
     EXPECT_EQ(VisibleWindows(), 0);
   });
@@ -257,8 +258,8 @@ TEST_F(WindowsTest, ExitButtonEndsTheProgramWithEveryWindow) {
 }
 
 TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   Form2& form2 = toolkit::WindowObject<Form2>();
   QMainWindow* form = form2.form();
   EXPECT_EQ(form->windowTitle(), "关于");
@@ -291,17 +292,17 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
         << line.name;
   }
   EXPECT_EQ(form->findChildren<QLabel*>().size(), 7);
-  EXPECT_EQ(form2.Command1->text(), "确  定");
-  EXPECT_EQ(form2.Command1->geometry(), QRect(104, 176, 65, 25));
-  EXPECT_EQ(form->focusWidget(), form2.Command1.data());
-  EXPECT_FALSE(form2.Command1->isDefault() || form2.Command1->autoDefault());
+  EXPECT_EQ(form2.controls().Command1->text(), "确  定");
+  EXPECT_EQ(form2.controls().Command1->geometry(), QRect(104, 176, 65, 25));
+  EXPECT_EQ(form->focusWidget(), form2.controls().Command1.data());
+  EXPECT_FALSE(form2.controls().Command1->isDefault() || form2.controls().Command1->autoDefault());
 
-  testing::Click(form2.Command1);
+  testing::Click(form2.controls().Command1);
   EXPECT_FALSE(IsOpen(form2));
   EXPECT_TRUE(IsOpen(form1));
   EXPECT_TRUE(IsOpen(toolkit::WindowObject<Form4>()));
 
-  form1.关于->trigger();
+  form1.controls().关于->trigger();
   EXPECT_TRUE(IsOpen(form2));
   EXPECT_EQ(&toolkit::WindowObject<Form2>(), &form2);
   EXPECT_TRUE(Control<QLabel>(form2, "Label2")->text().startsWith("程序名称"));
@@ -310,20 +311,20 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
 // The About window's only button has the focus at opening and shows it:
 // drawn with the focus it looks otherwise than without.
 TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
-  form1.关于->trigger();
+  form1.controls().关于->trigger();
   Form2& form2 = toolkit::WindowObject<Form2>();
   QApplication::setActiveWindow(form2.form());
-  ASSERT_TRUE(form2.Command1->hasFocus());
-  const QImage focused = form2.Command1->grab().toImage();
-  form2.Command1->clearFocus();
-  ASSERT_FALSE(form2.Command1->hasFocus());
-  const QImage unfocused = form2.Command1->grab().toImage();
+  ASSERT_TRUE(form2.controls().Command1->hasFocus());
+  const QImage focused = form2.controls().Command1->grab().toImage();
+  form2.controls().Command1->clearFocus();
+  ASSERT_FALSE(form2.controls().Command1->hasFocus());
+  const QImage unfocused = form2.controls().Command1->grab().toImage();
   EXPECT_NE(focused, unfocused);
 }
 
 TEST_F(WindowsTest, WindowsHaveTheirNamesAndIcons) {
-  form1.Bx->trigger();
-  form1.关于->trigger();
+  form1.controls().Bx->trigger();
+  form1.controls().关于->trigger();
   const std::array<const toolkit::Window*, 3> windows = {
       &form1, &toolkit::WindowObject<Form4>(), &toolkit::WindowObject<Form2>()};
   const std::array names = {"Form1", "Form4", "Form2"};

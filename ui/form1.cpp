@@ -14,89 +14,113 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/printsheet.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/printing.h"
+#include "ui/toolkit/statusbar.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
 namespace {
 
-using toolkit::ControlSpec;
-using toolkit::FontSpec;
-using toolkit::Kind;
+using toolkit::ControlKind;
+using toolkit::ControlRow;
+using toolkit::FontLayout;
+using toolkit::kSong105;
 
-constexpr toolkit::WindowSpec kForm1{
+constexpr toolkit::WindowLayout kForm1{
     "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png",
     {4365, 3180, 5985, 4950}};
 
-constexpr FontSpec kSong105{"宋体", 10.5};
-constexpr FontSpec kKai1575Bold{"楷体_GB2312", 15.75, true};
-constexpr FontSpec kSong9{"宋体", 9};
+constexpr FontLayout kKai1575Bold{"楷体_GB2312", 15.75, true};
+constexpr FontLayout kSong9{"宋体", 9};
 constexpr toolkit::BgrColor kLightYellow = 0x00C0FFFF;
 
 // Places in twips; tab indices give the focus order Text1, Text2, Text3,
 // Text4, Command1, Command2, Text5, Text6, Picture1, Text7, Text8, Text9,
 // Command3, Text10, Text11.
 constexpr std::array kControls = {
-    //            name        kind              caption           left   top   width height tab font
-    ControlSpec{"Label1",   Kind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
-    ControlSpec{"Text1",    Kind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
-    ControlSpec{"Label2",   Kind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
-    ControlSpec{"Text2",    Kind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
-    ControlSpec{"Label3",   Kind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
-    ControlSpec{"Text3",    Kind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
-    ControlSpec{"Label4",   Kind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
-    ControlSpec{"Text4",    Kind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
-    ControlSpec{"Label5",   Kind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
-    ControlSpec{"Text5",    Kind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
-    ControlSpec{"Label6",   Kind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
-    ControlSpec{"Text6",    Kind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
-    ControlSpec{"Label8",   Kind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
-    ControlSpec{"Text7",    Kind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
-    ControlSpec{"Label9",   Kind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
-    ControlSpec{"Text8",    Kind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
-    ControlSpec{"Label10",  Kind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
-    ControlSpec{"Text9",    Kind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
-    ControlSpec{"Label11",  Kind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
-    ControlSpec{"Text10",   Kind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
-    ControlSpec{"Label12",  Kind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
-    ControlSpec{"Text11",   Kind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
-    ControlSpec{"Command1", Kind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
-    ControlSpec{"Command3", Kind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
-    ControlSpec{"Command2", Kind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
-    ControlSpec{"Picture1", Kind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
-    ControlSpec{"StatusBar1", Kind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
+    //           name        kind                     caption           left   top   width height tab font
+    ControlRow{"Label1",   ControlKind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
+    ControlRow{"Text1",    ControlKind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
+    ControlRow{"Label2",   ControlKind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
+    ControlRow{"Text2",    ControlKind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
+    ControlRow{"Label3",   ControlKind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
+    ControlRow{"Text3",    ControlKind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
+    ControlRow{"Label4",   ControlKind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
+    ControlRow{"Text4",    ControlKind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
+    ControlRow{"Label5",   ControlKind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
+    ControlRow{"Text5",    ControlKind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
+    ControlRow{"Label6",   ControlKind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
+    ControlRow{"Text6",    ControlKind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
+    ControlRow{"Label8",   ControlKind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
+    ControlRow{"Text7",    ControlKind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
+    ControlRow{"Label9",   ControlKind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
+    ControlRow{"Text8",    ControlKind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
+    ControlRow{"Label10",  ControlKind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
+    ControlRow{"Text9",    ControlKind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
+    ControlRow{"Label11",  ControlKind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
+    ControlRow{"Text10",   ControlKind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
+    ControlRow{"Label12",  ControlKind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
+    ControlRow{"Text11",   ControlKind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
+    // "Corvasel" is the caption this button has always had.
+    ControlRow{"Command1", ControlKind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
+    ControlRow{"Command3", ControlKind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
+    ControlRow{"Command2", ControlKind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
+    ControlRow{"Picture1", ControlKind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
+    ControlRow{"StatusBar1", ControlKind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
 };
 
 // Every field's label, and the names a screen reader announces. The weight,
 // unit price and price labels read alike in both columns, so those fields'
 // names lead with the column's subject, as the length labels do.
 constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelSpec{"Text1", "Label1"},
-    toolkit::FieldLabelSpec{"Text2", "Label2"},
-    toolkit::FieldLabelSpec{"Text3", "Label3"},
-    toolkit::FieldLabelSpec{"Text4", "Label4", "铜排重量(kg)"},
-    toolkit::FieldLabelSpec{"Text5", "Label5", "铜排单价（元)"},
-    toolkit::FieldLabelSpec{"Text6", "Label6", "铜排价格 (元)"},
-    toolkit::FieldLabelSpec{"Text7", "Label8"},
-    toolkit::FieldLabelSpec{"Text8", "Label9"},
-    toolkit::FieldLabelSpec{"Text9", "Label10", "铜棒重量(kg)"},
-    toolkit::FieldLabelSpec{"Text10", "Label11", "铜棒单价（元)"},
-    toolkit::FieldLabelSpec{"Text11", "Label12", "铜棒价格 (元)"},
+    toolkit::FieldLabelRow{"Text1", "Label1"},
+    toolkit::FieldLabelRow{"Text2", "Label2"},
+    toolkit::FieldLabelRow{"Text3", "Label3"},
+    toolkit::FieldLabelRow{"Text4", "Label4", "铜排重量(kg)"},
+    toolkit::FieldLabelRow{"Text5", "Label5", "铜排单价（元)"},
+    toolkit::FieldLabelRow{"Text6", "Label6", "铜排价格 (元)"},
+    toolkit::FieldLabelRow{"Text7", "Label8"},
+    toolkit::FieldLabelRow{"Text8", "Label9"},
+    toolkit::FieldLabelRow{"Text9", "Label10", "铜棒重量(kg)"},
+    toolkit::FieldLabelRow{"Text10", "Label11", "铜棒单价（元)"},
+    toolkit::FieldLabelRow{"Text11", "Label12", "铜棒价格 (元)"},
     // The banner takes the focus in its turn; it is named by what it shows.
-    toolkit::FieldLabelSpec{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
+    toolkit::FieldLabelRow{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
 };
 
 constexpr std::array kMenu = {
-    toolkit::MenuSpec{"文件1", "文件"},
-    toolkit::MenuSpec{"打印1", "打印", "文件1"},
-    toolkit::MenuSpec{"退出1", "退出", "文件1"},
-    toolkit::MenuSpec{"Bx", "扁线规表"},
-    toolkit::MenuSpec{"关于", "关于"},
+    toolkit::MenuRow{"文件1", "文件"},
+    toolkit::MenuRow{"打印1", "打印", "文件1"},
+    toolkit::MenuRow{"退出1", "退出", "文件1"},
+    toolkit::MenuRow{"Bx", "扁线规表"},
+    toolkit::MenuRow{"关于", "关于"},
+};
+
+// The members that hold the controls and menu items above, by their names
+// in the tables; checked against the tables each time the window is built.
+using Binding = toolkit::BindingRow<Form1::Controls>;
+using C = Form1::Controls;
+constexpr std::array kBindings = {
+    Binding{"Text1", &C::Text1},       Binding{"Text2", &C::Text2},
+    Binding{"Text3", &C::Text3},       Binding{"Text4", &C::Text4},
+    Binding{"Text5", &C::Text5},       Binding{"Text6", &C::Text6},
+    Binding{"Command1", &C::Command1}, Binding{"Text7", &C::Text7},
+    Binding{"Text8", &C::Text8},       Binding{"Text9", &C::Text9},
+    Binding{"Text10", &C::Text10},     Binding{"Text11", &C::Text11},
+    Binding{"Command3", &C::Command3}, Binding{"Command2", &C::Command2},
+    Binding{"Picture1", &C::Picture1}, Binding{"StatusBar1", &C::StatusBar1},
+    Binding{"文件1", &C::文件1},       Binding{"打印1", &C::打印1},
+    Binding{"退出1", &C::退出1},       Binding{"Bx", &C::Bx},
+    Binding{"关于", &C::关于},
 };
 
 constexpr std::array kPanels = {
-    toolkit::PanelSpec{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
-    toolkit::PanelSpec{toolkit::PanelKind::Date, 1440, 1440},
-    toolkit::PanelSpec{toolkit::PanelKind::Time, 1440, 1440},
+    toolkit::PanelRow{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
+    toolkit::PanelRow{toolkit::PanelKind::Date, 1440, 1440},
+    toolkit::PanelRow{toolkit::PanelKind::Time, 1440, 1440},
 };
 
 constexpr std::string_view kDefaultUnitPrice = "70";  // 元/kg
@@ -110,65 +134,45 @@ constexpr std::string_view kPrintJobName = "Veltrane计算单";
 Form1::Form1() : Window(kForm1) {}
 
 void Form1::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
   toolkit::LabelFields(controls, kFieldLabels);
   toolkit::CreateMenu(form, kMenu);
-  Text1 = controls.get<QLineEdit>("Text1");
-  Text2 = controls.get<QLineEdit>("Text2");
-  Text3 = controls.get<QLineEdit>("Text3");
-  Text4 = controls.get<QLineEdit>("Text4");
-  Text5 = controls.get<QLineEdit>("Text5");
-  Text6 = controls.get<QLineEdit>("Text6");
-  Command1 = controls.get<QPushButton>("Command1");
-  Text7 = controls.get<QLineEdit>("Text7");
-  Text8 = controls.get<QLineEdit>("Text8");
-  Text9 = controls.get<QLineEdit>("Text9");
-  Text10 = controls.get<QLineEdit>("Text10");
-  Text11 = controls.get<QLineEdit>("Text11");
-  Command3 = controls.get<QPushButton>("Command3");
-  Command2 = controls.get<QPushButton>("Command2");
-  Picture1 = controls.get<QWidget>("Picture1");
-  StatusBar1 = controls.get<QStatusBar>("StatusBar1");
-  文件1 = toolkit::MenuItem(form, "文件1");
-  打印1 = toolkit::MenuItem(form, "打印1");
-  退出1 = toolkit::MenuItem(form, "退出1");
-  Bx = toolkit::MenuItem(form, "Bx");
-  关于 = toolkit::MenuItem(form, "关于");
-  toolkit::SetPanels(*StatusBar1, kPanels);
+  toolkit::BindControlsOrDie(kForm1.name, form, controls_, kBindings, kControls, kMenu);
+  toolkit::SetPanels(*controls_.StatusBar1, kPanels);
 
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
-  toolkit::OnClick(Command3, [this] { Command3Click(); });
-  toolkit::OnClick(Command2, [this] { Command2Click(); });
-  toolkit::OnClick(打印1, [this] { 打印1Click(); });
-  toolkit::OnClick(退出1, [this] { 退出1Click(); });
-  toolkit::OnClick(Bx, [this] { BxClick(); });
-  toolkit::OnClick(关于, [this] { 关于Click(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Command3, [this] { Command3Click(); });
+  toolkit::OnClick(controls_.Command2, [this] { Command2Click(); });
+  toolkit::OnClick(controls_.打印1, [this] { 打印1Click(); });
+  toolkit::OnClick(controls_.退出1, [this] { 退出1Click(); });
+  toolkit::OnClick(controls_.Bx, [this] { BxClick(); });
+  toolkit::OnClick(controls_.关于, [this] { 关于Click(); });
 }
 
 void Form1::Load() {
-  toolkit::SetText(Text5, kDefaultUnitPrice);
-  toolkit::SetText(Text10, kDefaultUnitPrice);
+  toolkit::SetText(controls_.Text5, kDefaultUnitPrice);
+  toolkit::SetText(controls_.Text10, kDefaultUnitPrice);
 }
 
 // The price rests on the weight text just written, read back from its field,
 // not on the unrounded weight.
 void Form1::Command1Click() {
-  const std::string width = toolkit::GetText(Text2);
-  const std::string thickness = toolkit::GetText(Text3);
-  const std::string length = toolkit::GetText(Text1);
-  toolkit::SetText(Text4, BusbarWeightText(length, width, thickness));
-  const std::string unitPrice = toolkit::GetText(Text5);
-  const std::string weight = toolkit::GetText(Text4);
-  toolkit::SetText(Text6, PriceText(weight, unitPrice));
+  const std::string width = toolkit::GetText(controls_.Text2);
+  const std::string thickness = toolkit::GetText(controls_.Text3);
+  const std::string length = toolkit::GetText(controls_.Text1);
+  toolkit::SetText(controls_.Text4, BusbarWeightText(length, width, thickness));
+  const std::string unitPrice = toolkit::GetText(controls_.Text5);
+  const std::string weight = toolkit::GetText(controls_.Text4);
+  toolkit::SetText(controls_.Text6, PriceText(weight, unitPrice));
 }
 
 void Form1::Command3Click() {
-  const std::string diameter = toolkit::GetText(Text8);
-  const std::string length = toolkit::GetText(Text7);
-  toolkit::SetText(Text9, RodWeightText(length, diameter));
-  const std::string unitPrice = toolkit::GetText(Text10);
-  const std::string weight = toolkit::GetText(Text9);
-  toolkit::SetText(Text11, PriceText(weight, unitPrice));
+  const std::string diameter = toolkit::GetText(controls_.Text8);
+  const std::string length = toolkit::GetText(controls_.Text7);
+  toolkit::SetText(controls_.Text9, RodWeightText(length, diameter));
+  const std::string unitPrice = toolkit::GetText(controls_.Text10);
+  const std::string weight = toolkit::GetText(controls_.Text9);
+  toolkit::SetText(controls_.Text11, PriceText(weight, unitPrice));
 }
 
 void Form1::Command2Click() {
@@ -183,13 +187,14 @@ void Form1::打印1Click() {
   const auto line = [](const QLineEdit* field) {
     return SheetLine{toolkit::GetText(toolkit::LabelOf(field)), toolkit::GetText(field)};
   };
+  const Controls& c = controls_;
   const CalculationSheet sheet{
       kForm1.caption,
       toolkit::DateText(),
       toolkit::TimeText(),
       {
-          {"铜排", {line(Text1), line(Text2), line(Text3), line(Text4), line(Text5), line(Text6)}},
-          {"铜棒", {line(Text7), line(Text8), line(Text9), line(Text10), line(Text11)}},
+          {"铜排", {line(c.Text1), line(c.Text2), line(c.Text3), line(c.Text4), line(c.Text5), line(c.Text6)}},
+          {"铜棒", {line(c.Text7), line(c.Text8), line(c.Text9), line(c.Text10), line(c.Text11)}},
       },
   };
   toolkit::Print(*form(), kPrintJobName,

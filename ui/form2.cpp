@@ -1,18 +1,22 @@
 // Veltrane: the About window.
 #include "ui/form2.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <array>
+
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/texts.h"
 
 namespace veltrane {
 
 namespace {
 
-using toolkit::ControlSpec;
-using toolkit::Kind;
+using toolkit::ControlKind;
+using toolkit::ControlRow;
 
-constexpr toolkit::WindowSpec kForm2{
+constexpr toolkit::WindowLayout kForm2{
     "Form2", "关于", ":/veltrane/form2.png", ":/veltrane/form2-64.png",
     {7440, 1665, 4290, 3090}};
 
@@ -20,26 +24,33 @@ constexpr toolkit::WindowSpec kForm2{
 // Label6 is two lines high for a long company name. The contact data are
 // placeholders (example.com, an unassigned number range).
 constexpr std::array kControls = {
-    //            name        kind              caption                                 left  top   width height tab
-    ControlSpec{"Label2",   Kind::Label,      "程序名称：Veltrane软件",               {120,  120,  4095, 255},  1},
-    ControlSpec{"Label7",   Kind::Label,      "说明：本软件作查询和计算",             {120,  480,  4095, 255},  2},
-    ControlSpec{"Label1",   Kind::Label,      "版本：1.0",                            {120,  840,  4095, 255},  3},
-    ControlSpec{"Label4",   Kind::Label,      "QQ：800000000",                        {120,  1560, 1335, 255},  4},
-    ControlSpec{"Label8",   Kind::Label,      "电话：010-00000000",                   {1560, 1560, 1815, 255},  5},
-    ControlSpec{"Label5",   Kind::Label,      "E-mail：info@example.com",             {120,  1920, 2655, 255},  6},
-    ControlSpec{"Label6",   Kind::Label,      "公司：维尔特兰电工材料有限公司（示例）", {120, 2280, 4095, 375},  7},
-    ControlSpec{"Command1", Kind::PushButton, "确  定",                               {1560, 2640, 975,  375},  0},
+    //           name        kind                     caption                                 left  top   width height tab
+    ControlRow{"Label2",   ControlKind::Label,      "程序名称：Veltrane软件",               {120,  120,  4095, 255},  1},
+    ControlRow{"Label7",   ControlKind::Label,      "说明：本软件作查询和计算",             {120,  480,  4095, 255},  2},
+    ControlRow{"Label1",   ControlKind::Label,      "版本：1.0",                            {120,  840,  4095, 255},  3},
+    ControlRow{"Label4",   ControlKind::Label,      "QQ：800000000",                        {120,  1560, 1335, 255},  4},
+    ControlRow{"Label8",   ControlKind::Label,      "电话：010-00000000",                   {1560, 1560, 1815, 255},  5},
+    ControlRow{"Label5",   ControlKind::Label,      "E-mail：info@example.com",             {120,  1920, 2655, 255},  6},
+    ControlRow{"Label6",   ControlKind::Label,      "公司：维尔特兰电工材料有限公司（示例）", {120, 2280, 4095, 375},  7},
+    ControlRow{"Command1", ControlKind::PushButton, "确  定",                               {1560, 2640, 975,  375},  0},
+};
+
+// The member that holds the button; checked against the table each time
+// the window is built.
+using Binding = toolkit::BindingRow<Form2::Controls>;
+constexpr std::array kBindings = {
+    Binding{"Command1", &Form2::Controls::Command1},
 };
 
 }  // namespace
 
 Form2::Form2() : Window(kForm2) {}
 
-void Form2::Build(QMainWindow& /*form*/, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
-  Command1 = controls.get<QPushButton>("Command1");
+void Form2::Build(QMainWindow& form, QWidget& client) {
+  toolkit::CreateControls(client, kControls);
+  toolkit::BindControlsOrDie(kForm2.name, form, controls_, kBindings, kControls);
 
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 void Form2::Command1Click() {

@@ -2,7 +2,9 @@
 // and the maker's contact lines. Fixed texts; its one button closes it.
 #pragma once
 
-#include "ui/toolkit.h"
+#include <QPointer>
+
+#include "ui/toolkit/window.h"
 
 class QPushButton;
 
@@ -10,14 +12,22 @@ namespace veltrane {
 
 class Form2 : public toolkit::Window {
  public:
+  // The window's controls, named as its table names them (bound in
+  // form2.cpp); null while the window is not loaded.
+  struct Controls {
+    QPointer<QPushButton> Command1;
+  };
+
   Form2();
 
-  QPointer<QPushButton> Command1;
+  const Controls& controls() const { return controls_; }
 
  private:
   void Build(QMainWindow& form, QWidget& client) override;
 
   void Command1Click();
+
+  Controls controls_;
 };
 
 }  // namespace veltrane

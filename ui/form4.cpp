@@ -3,54 +3,59 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <array>
 
 #include "core/numtext.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/fields.h"
+#include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
 namespace {
 
-using toolkit::ControlSpec;
-using toolkit::FontSpec;
-using toolkit::Kind;
+using toolkit::ControlKind;
+using toolkit::ControlRow;
+using toolkit::FontLayout;
+using toolkit::kSong105;
 
-constexpr toolkit::WindowSpec kForm4{
+constexpr toolkit::WindowLayout kForm4{
     "Form4", "扁线规表", ":/veltrane/form4.png", ":/veltrane/form4-64.png",
     {4980, 4095, 4650, 2685}};
 
-constexpr FontSpec kSong105{"宋体", 10.5};
-constexpr FontSpec kFangSong12{"仿宋_GB2312", 12};
-constexpr FontSpec kSong75{"宋体", 7.5};
-constexpr FontSpec kSong12{"宋体", 12};
+constexpr FontLayout kFangSong12{"仿宋_GB2312", 12};
+constexpr FontLayout kSong75{"宋体", 7.5};
+constexpr FontLayout kSong12{"宋体", 12};
 constexpr toolkit::BgrColor kBlue = 0x00FF0000;
 
 // Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
 // "mm" in Label4 and the smaller "2" in Label5 share a top: mm².
 constexpr std::array kControls = {
-    //            name        kind              caption              left   top   width height tab font
-    ControlSpec{"Command1", Kind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
-    ControlSpec{"Combo1",   Kind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
-    ControlSpec{"Combo2",   Kind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
-    ControlSpec{"Text1",    Kind::TextField,  "",                   {3480, 600,  675,  270},  4},
-    ControlSpec{"Text2",    Kind::TextField,  "",                   {960,  1320, 700,  270},  3},
-    ControlSpec{"Text3",    Kind::TextField,  "",                   {3120, 1320, 735,  270},  2},
-    ControlSpec{"Text4",    Kind::TextField,  "",                   {3120, 1800, 735,  270},  1},
-    ControlSpec{"Combo3",   Kind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
-    ControlSpec{"Label1",   Kind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
-    ControlSpec{"Label2",   Kind::Label,      "×",                  {1320, 720,  135,  135},  17},
-    ControlSpec{"Label3",   Kind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
-    ControlSpec{"Label4",   Kind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
-    ControlSpec{"Label5",   Kind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
-    ControlSpec{"Label6",   Kind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
-    ControlSpec{"Label7",   Kind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
-    ControlSpec{"Label8",   Kind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
-    ControlSpec{"Label9",   Kind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
-    ControlSpec{"Label10",  Kind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
-    ControlSpec{"Label11",  Kind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
-    ControlSpec{"Label12",  Kind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
+    //           name        kind                     caption              left   top   width height tab font
+    ControlRow{"Command1", ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
+    ControlRow{"Combo1",   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
+    ControlRow{"Combo2",   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
+    ControlRow{"Text1",    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4},
+    ControlRow{"Text2",    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3},
+    ControlRow{"Text3",    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2},
+    ControlRow{"Text4",    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1},
+    ControlRow{"Combo3",   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
+    ControlRow{"Label1",   ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
+    ControlRow{"Label2",   ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
+    ControlRow{"Label3",   ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
+    ControlRow{"Label4",   ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
+    ControlRow{"Label5",   ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
+    ControlRow{"Label6",   ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
+    ControlRow{"Label7",   ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
+    ControlRow{"Label8",   ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
+    ControlRow{"Label9",   ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
+    ControlRow{"Label10",  ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
+    ControlRow{"Label11",  ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
+    ControlRow{"Label12",  ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
 };
 
 // Every field's and list's label, and the names a screen reader announces.
@@ -58,47 +63,50 @@ constexpr std::array kControls = {
 // between them): their names say what the prompts "请选择a" and "请选择b"
 // ask for.
 constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelSpec{"Combo2", nullptr, "导线厚度a"},
-    toolkit::FieldLabelSpec{"Combo1", nullptr, "导线宽度b"},
-    toolkit::FieldLabelSpec{"Text1", "Label3"},
-    toolkit::FieldLabelSpec{"Text2", "Label7"},
-    toolkit::FieldLabelSpec{"Text3", "Label6"},
-    toolkit::FieldLabelSpec{"Text4", "Label8"},
-    toolkit::FieldLabelSpec{"Combo3", "Label12"},
+    toolkit::FieldLabelRow{"Combo2", nullptr, "导线厚度a"},
+    toolkit::FieldLabelRow{"Combo1", nullptr, "导线宽度b"},
+    toolkit::FieldLabelRow{"Text1", "Label3"},
+    toolkit::FieldLabelRow{"Text2", "Label7"},
+    toolkit::FieldLabelRow{"Text3", "Label6"},
+    toolkit::FieldLabelRow{"Text4", "Label8"},
+    toolkit::FieldLabelRow{"Combo3", "Label12"},
+};
+
+// The members that hold the controls above, by their names in the table;
+// checked against the table each time the window is built.
+using Binding = toolkit::BindingRow<Form4::Controls>;
+using C = Form4::Controls;
+constexpr std::array kBindings = {
+    Binding{"Combo2", &C::Combo2}, Binding{"Combo1", &C::Combo1}, Binding{"Combo3", &C::Combo3},
+    Binding{"Text1", &C::Text1},   Binding{"Text2", &C::Text2},   Binding{"Text3", &C::Text3},
+    Binding{"Text4", &C::Text4},   Binding{"Command1", &C::Command1},
 };
 
 }  // namespace
 
 Form4::Form4() : Window(kForm4) {}
 
-void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
-  const toolkit::Controls controls = toolkit::CreateControls(client, kControls);
+void Form4::Build(QMainWindow& form, QWidget& client) {
+  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
   toolkit::LabelFields(controls, kFieldLabels);
-  Combo2 = controls.get<QComboBox>("Combo2");
-  Combo1 = controls.get<QComboBox>("Combo1");
-  Combo3 = controls.get<QComboBox>("Combo3");
-  Text1 = controls.get<QLineEdit>("Text1");
-  Text2 = controls.get<QLineEdit>("Text2");
-  Text3 = controls.get<QLineEdit>("Text3");
-  Text4 = controls.get<QLineEdit>("Text4");
-  Command1 = controls.get<QPushButton>("Command1");
+  toolkit::BindControlsOrDie(kForm4.name, form, controls_, kBindings, kControls);
   for (const SizeRow& row : ThicknessTable) {
-    toolkit::AddItem(Combo2, row.text);
+    toolkit::AddItem(controls_.Combo2, row.text);
   }
   for (const SizeRow& row : WidthTable) {
-    toolkit::AddItem(Combo1, row.text);
+    toolkit::AddItem(controls_.Combo1, row.text);
   }
   for (const MaterialRow& row : MaterialTable) {
-    toolkit::AddItem(Combo3, row.text);
+    toolkit::AddItem(controls_.Combo3, row.text);
   }
 
-  toolkit::OnClick(Combo2, [this] { Combo2Click(); });
-  toolkit::OnClick(Combo1, [this] { Combo1Click(); });
-  toolkit::OnClick(Combo3, [this] { Combo3Click(); });
-  toolkit::OnChange(Text2, [this] { Text2Change(); });
-  toolkit::OnChange(Text1, [this] { Text1Change(); });
-  toolkit::OnChange(Text3, [this] { Text3Change(); });
-  toolkit::OnClick(Command1, [this] { Command1Click(); });
+  toolkit::OnClick(controls_.Combo2, [this] { Combo2Click(); });
+  toolkit::OnClick(controls_.Combo1, [this] { Combo1Click(); });
+  toolkit::OnClick(controls_.Combo3, [this] { Combo3Click(); });
+  toolkit::OnChange(controls_.Text2, [this] { Text2Change(); });
+  toolkit::OnChange(controls_.Text1, [this] { Text1Change(); });
+  toolkit::OnChange(controls_.Text3, [this] { Text3Change(); });
+  toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 // The combo boxes show "铜线" again; rho follows. No field is written.
@@ -107,27 +115,27 @@ void Form4::Load() {
 }
 
 void Form4::SetAreaText(const std::string& text) {
-  toolkit::SetText(Text1, text);
+  toolkit::SetText(controls_.Text1, text);
 }
 
 void Form4::SetWeightText(const std::string& text) {
-  toolkit::SetText(Text3, text);
+  toolkit::SetText(controls_.Text3, text);
 }
 
 void Form4::SetResistanceText(const std::string& text) {
-  toolkit::SetText(Text4, text);
+  toolkit::SetText(controls_.Text4, text);
 }
 
 void Form4::Combo2Click() {
-  flatWire.SelectThickness(toolkit::GetText(Combo2));
+  flatWire.SelectThickness(toolkit::GetText(controls_.Combo2));
 }
 
 void Form4::Combo1Click() {
-  flatWire.SelectWidth(toolkit::GetText(Combo1));
+  flatWire.SelectWidth(toolkit::GetText(controls_.Combo1));
 }
 
 void Form4::Combo3Click() {
-  flatWire.SelectMaterial(toolkit::GetText(Combo3));
+  flatWire.SelectMaterial(toolkit::GetText(controls_.Combo3));
 }
 
 // An empty text, or one that is no number yet ("-", "." while typing) or no
@@ -135,27 +143,27 @@ void Form4::Combo3Click() {
 // the user typed until a readable text follows. Until then it is marked, as
 // the figures beside it are not those of the text it shows.
 void Form4::Text2Change() {
-  const std::string text = toolkit::GetText(Text2);
+  const std::string text = toolkit::GetText(controls_.Text2);
   if (!text.empty()) {
     if (const std::optional<float> length = ReadSingle(text)) {
       flatWire.state().wireLength = *length;
       flatWire.main();
     }
   }
-  MarkUnreadable(Text2, flatWire.state().wireLength);
+  MarkUnreadable(controls_.Text2, flatWire.state().wireLength);
 }
 
 // Runs nested inside SetAreaText whenever main() writes a new cross-section:
 // the state takes the value as shown, rounded to three decimals.
 void Form4::Text1Change() {
-  const std::string text = toolkit::GetText(Text1);
+  const std::string text = toolkit::GetText(controls_.Text1);
   if (!text.empty()) {
     if (const std::optional<float> area = ReadSingle(text)) {
       flatWire.state().area = *area;
       flatWire.main();
     }
   }
-  MarkUnreadable(Text1, flatWire.state().area);
+  MarkUnreadable(controls_.Text1, flatWire.state().area);
 }
 
 // The field's text is read afresh: main() may have written it meanwhile.
@@ -167,7 +175,7 @@ void Form4::MarkUnreadable(QLineEdit* field, float value) {
 }
 
 void Form4::Text3Change() {
-  if (toolkit::GetText(Text3).empty()) {
+  if (toolkit::GetText(controls_.Text3).empty()) {
     return;
   }
   flatWire.main();

@@ -3,10 +3,12 @@
 // weight and resistance back into the fields.
 #pragma once
 
+#include <QPointer>
+
 #include <string>
 
 #include "core/flatwire.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,16 +26,22 @@ namespace veltrane {
 // window shows empty fields, but a, b, wireLength and area are kept.
 class Form4 : public toolkit::Window, public FlatWireOutput {
  public:
+  // The window's controls, named as its table names them (bound in
+  // form4.cpp); null while the window is not loaded.
+  struct Controls {
+    QPointer<QComboBox> Combo2;  // thickness a, mm
+    QPointer<QComboBox> Combo1;  // width b, mm
+    QPointer<QComboBox> Combo3;  // material
+    QPointer<QLineEdit> Text1;   // cross-section, mm²
+    QPointer<QLineEdit> Text2;   // length, m
+    QPointer<QLineEdit> Text3;   // weight, kg
+    QPointer<QLineEdit> Text4;   // resistance at 75 ℃, Ω
+    QPointer<QPushButton> Command1;
+  };
+
   Form4();
 
-  QPointer<QComboBox> Combo2;  // thickness a, mm
-  QPointer<QComboBox> Combo1;  // width b, mm
-  QPointer<QComboBox> Combo3;  // material
-  QPointer<QLineEdit> Text1;   // cross-section, mm²
-  QPointer<QLineEdit> Text2;   // length, m
-  QPointer<QLineEdit> Text3;   // weight, kg
-  QPointer<QLineEdit> Text4;   // resistance at 75 ℃, Ω
-  QPointer<QPushButton> Command1;
+  const Controls& controls() const { return controls_; }
 
   const FlatWireState& state() const { return flatWire.state(); }
 
@@ -57,6 +65,7 @@ class Form4 : public toolkit::Window, public FlatWireOutput {
   // `value`, the last value read from it.
   void MarkUnreadable(QLineEdit* field, float value);
 
+  Controls controls_;
   FlatWire flatWire{*this};
 };
 

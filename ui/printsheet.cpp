@@ -10,22 +10,20 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/toolkit.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using toolkit::FromUtf8;
 
 constexpr double kMillimetresPerInch = 25.4;
 
 // Fonts in points; the painter sizes them for the device.
-constexpr toolkit::FontSpec kTitleFont{"宋体", 18, true};
-constexpr toolkit::FontSpec kSectionFont{"宋体", 12, true};
-constexpr toolkit::FontSpec kTextFont{"宋体", 10.5};
+constexpr toolkit::FontLayout kTitleFont{"宋体", 18, true};
+constexpr toolkit::FontLayout kSectionFont{"宋体", 12, true};
+constexpr toolkit::FontLayout kTextFont = toolkit::kSong105;
 
 // Places and sizes in millimetres from the top left of the printable area.
 constexpr double kMarginMm = 15;

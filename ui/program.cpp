@@ -2,7 +2,7 @@
 #include "ui/program.h"
 
 #include "ui/form1.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/window.h"
 
 namespace veltrane {
 

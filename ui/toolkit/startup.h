@@ -1,8 +1,9 @@
-// Veltrane: starting the application on a windowing system, and saying
-// plainly when there is none to start it on.
+// Veltrane: starting the application: on a windowing system, saying plainly
+// when there is none to start it on, and in Chinese whatever the locale.
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 
 namespace veltrane::toolkit {
 
@@ -23,5 +24,21 @@ namespace veltrane::toolkit {
 // (each one line). Messages Qt logs while the platform starts are held back
 // and passed on once it has started; they are dropped when it fails.
 QApplication StartApplication(int& argc, char** argv);
+
+// The program speaks simplified Chinese only, whatever the system's locale:
+// UseChineseInterface makes Qt's own texts (the fields' context menus, the
+// print dialog) Chinese and sets the default QLocale to zh_CN, whose decimal
+// point is ".", so that no widget of Qt writes a number with a decimal comma.
+// It loads qtbase_zh_CN.qm from the first of QtTranslationFolders that holds
+// it. Without the file, Qt's texts stay English and the program runs on.
+// Returns whether the translations were found. Calling it again replaces
+// the translations it installed before.
+bool UseChineseInterface(const QStringList& folders);
+bool UseChineseInterface();
+
+// Where UseChineseInterface looks, in order: the program's resources under
+// ":/veltrane/translations" (a build without Qt's files beside it, such as a
+// static one, can carry the .qm there), then Qt's own translations folder.
+QStringList QtTranslationFolders();
 
 }  // namespace veltrane::toolkit

@@ -1,15 +1,20 @@
-// Veltrane: starting the application on a windowing system.
-#include "ui/startup.h"
+// Veltrane: starting the application.
+#include "ui/toolkit/startup.h"
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
-#include <QStringList>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/toolkit/state.h"
 
 namespace veltrane::toolkit {
 
@@ -162,6 +167,36 @@ QApplication StartApplication(int& argc, char** argv) {
   } passOn{start};
 
   return QApplication(argc, argv);
+}
+
+// ---- Language ------------------------------------------------------------
+
+QStringList QtTranslationFolders() {
+  return {QStringLiteral(":/veltrane/translations"),
+          QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+bool UseChineseInterface(const QStringList& folders) {
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  std::unique_ptr<QTranslator>& installed = State().qtTranslator;
+  if (installed != nullptr) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  for (const QString& folder : folders) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator.get());
+      installed = std::move(translator);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UseChineseInterface() {
+  return UseChineseInterface(QtTranslationFolders());
 }
 
 }  // namespace veltrane::toolkit

@@ -1,0 +1,408 @@
+// Veltrane: controls as data.
+#include "ui/toolkit/controls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ui/toolkit/fields.h"
+
+namespace veltrane::toolkit {
+
+namespace {
+
+// A picture at its own size from the top-left corner of the box, clipped to
+// the inside of the border; never scaled or centred. Where the device has
+// more than one pixel to the logical pixel, the picture's "@2x" twin (twice
+// the pixels, same logical size) is drawn instead, so that it stays sharp.
+class PictureBox : public QFrame {
+ public:
+  PictureBox(QWidget* parent, const QString& resource)
+      : QFrame(parent), resource_(resource), picture_(resource) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    bool sharp = false;
+    if (painter.device()->devicePixelRatioF() > 1) {
+      // Decoded the first time it is needed: most screens never need it.
+      if (!sharpPictureLoaded_) {
+        sharpPicture_ = HighResolutionTwin(resource_);
+        sharpPictureLoaded_ = true;
+      }
+      sharp = !sharpPicture_.isNull();
+    }
+    painter.drawPixmap(contentsRect().topLeft(), sharp ? sharpPicture_ : picture_);
+  }
+
+ private:
+  // "banner.jpg" -> "banner@2x.jpg", if there is one.
+  static QPixmap HighResolutionTwin(QString resource) {
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    resource.insert(dot >= 0 ? dot : resource.size(), QStringLiteral("@2x"));
+    QPixmap twin;
+    if (QFile::exists(resource) && twin.load(resource)) {
+      twin.setDevicePixelRatio(2);
+    }
+    return twin;
+  }
+
+  QString resource_;
+  QPixmap picture_;
+  QPixmap sharpPicture_;
+  bool sharpPictureLoaded_ = false;
+};
+
+// Keeps a status bar on the bottom edge of its parent at the full width.
+class BottomEdgeAnchor : public QObject {
+ public:
+  BottomEdgeAnchor(QWidget& parent, QWidget& bar) : QObject(&parent), bar_(&bar) {
+    parent.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && bar_ != nullptr) {
+      const QWidget* parent = static_cast<QWidget*>(watched);
+      const int height = bar_->height();
+      bar_->setGeometry(0, parent->height() - height, parent->width(), height);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> bar_;
+};
+
+// Swallows wheel events of a widget that does not have the focus.
+class WheelOnlyWithFocus : public QObject {
+ public:
+  explicit WheelOnlyWithFocus(QWidget* widget) : QObject(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus();
+  }
+};
+
+// A GB2312 face draws the symbols of the character set's first row, such as
+// the multiplication sign, in a full-width cell like a Chinese character;
+// the Ming face that stands in for "宋体" draws "×" half-width, 4 px across
+// and faint at 9 pt. A label showing the sign alone takes it from the Hei
+// face, whose sign has the size and strokes of a full-width one, at the
+// label's size, and centres its ink in the label's box, which may be smaller
+// than a line: the "×" between the size lists stands in a 9 px square.
+class FullWidthSignLabel : public QLabel {
+ public:
+  FullWidthSignLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+  static bool Shows(const QString& caption) { return caption == QString(QChar(0x00D7)); }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QFont sign = font();
+    sign.setFamilies(QStringList{QStringLiteral("WenQuanYi Zen Hei")} + sign.families());
+    const QRect ink = QFontMetrics(sign).tightBoundingRect(text());
+    const QRect box = contentsRect();
+    // The ink's top left relative to the pen position (on the baseline).
+    const QPoint pen(box.left() + (box.width() - ink.width()) / 2 - ink.left(),
+                     box.top() + (box.height() - ink.height()) / 2 - ink.top());
+    QPainter painter(this);
+    painter.setFont(sign);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(pen, text());
+  }
+};
+
+// Keeps Alt+letter out of a text field. No caption carries an access key,
+// so a user who reaches for a menu with Alt+F would otherwise type an "f"
+// into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
+// characters such as "@" on many keyboards. Keys without text (Alt+arrows)
+// go on as usual.
+class NoAltTyping : public QObject {
+ public:
+  explicit NoAltTyping(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+           !key->text().isEmpty() && key->text().front().isPrint();
+  }
+};
+
+// A button that has the focus when its window opens shows the focus mark,
+// as the platform draws it, so that the user sees which button Space
+// presses. Qt draws a button's focus mark only once the focus has moved by
+// keyboard in its window, and forgets that whenever the window is shown;
+// so the window is marked as such each time it is shown with a button
+// holding the focus.
+class ButtonFocusShown : public QObject {
+ public:
+  explicit ButtonFocusShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show &&
+        qobject_cast<QPushButton*>(window->focusWidget()) != nullptr) {
+      window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return false;
+  }
+};
+
+void ShowFocusOfButton(QWidget& focused) {
+  if (qobject_cast<QPushButton*>(&focused) != nullptr) {
+    new ButtonFocusShown(focused.window());
+  }
+}
+
+QWidget* NewControl(QWidget& client, const ControlRow& row) {
+  const QString caption = QString::fromUtf8(row.caption);
+  switch (row.kind) {
+    case ControlKind::Label: {
+      auto* label = FullWidthSignLabel::Shows(caption) ? new FullWidthSignLabel(caption, &client)
+                                                       : new QLabel(caption, &client);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setWordWrap(true);
+      return label;
+    }
+    case ControlKind::TextField: {
+      auto* field = new QLineEdit(&client);
+      new NoAltTyping(field);
+      return field;
+    }
+    case ControlKind::ComboBox: {
+      auto* comboBox = new QComboBox(&client);
+      // The platform's drop-down button and margins are too wide for the
+      // layout's narrow boxes; see CompactComboStyle.
+      comboBox->setStyle(CompactComboStyle());
+      comboBox->setEditable(true);
+      comboBox->setInsertPolicy(QComboBox::NoInsert);
+      // Neither completion nor matching of typed text: only a pick from the
+      // list selects an entry. QComboBox selects (and reports as activated)
+      // an entry whose text the user typed when editing finishes; cut that
+      // path off.
+      comboBox->setCompleter(nullptr);
+      QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
+      QLineEdit* edit = comboBox->lineEdit();
+      // The box holds the focus and hands its keys to the edit part.
+      new NoAltTyping(comboBox);
+      new NoAltTyping(edit);
+      // A narrow box shows the start of its text, not the end where the
+      // caret would stand.
+      QObject::connect(comboBox, &QComboBox::currentIndexChanged, edit,
+                       [edit] { edit->setCursorPosition(0); });
+      comboBox->setEditText(caption);
+      edit->setCursorPosition(0);
+      // The wheel steps through the list (a pick, so a Click) only in the box
+      // that has the focus; turning it over another box must not change a
+      // size behind the user's back, nor take the focus.
+      comboBox->setFocusPolicy(Qt::StrongFocus);
+      comboBox->installEventFilter(new WheelOnlyWithFocus(comboBox));
+      return comboBox;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(caption, &client);
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      return button;
+    }
+    case ControlKind::PictureBox:
+      return new PictureBox(&client, caption);
+    case ControlKind::StatusBar: {
+      auto* statusBar = new QStatusBar(&client);
+      new BottomEdgeAnchor(client, *statusBar);
+      return statusBar;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* ControlsByName::find(const char* name) const {
+  const auto found = byName_.find(std::string_view(name));
+  return found != byName_.end() ? found->second : nullptr;
+}
+
+ControlsByName CreateControls(QWidget& client, std::span<const ControlRow> table) {
+  ControlsByName controls;
+  std::vector<std::pair<int, QWidget*>> focusChain;
+  for (const ControlRow& row : table) {
+    QWidget* widget = NewControl(client, row);
+    ApplyFieldBehaviour(*widget);
+    widget->setObjectName(QString::fromUtf8(row.name));
+    widget->setGeometry(ToPixels(row.rect));
+    if (row.font.face != nullptr) {
+      widget->setFont(MakeFont(row.font));
+    }
+    if (row.backColor != kSystemColor || row.foreColor != kSystemColor) {
+      QPalette palette = widget->palette();
+      if (row.backColor != kSystemColor) {
+        palette.setColor(widget->backgroundRole(), FromBgr(row.backColor));
+      }
+      if (row.foreColor != kSystemColor) {
+        palette.setColor(widget->foregroundRole(), FromBgr(row.foreColor));
+      }
+      widget->setPalette(palette);
+    }
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      focusChain.emplace_back(row.tabIndex, widget);
+    }
+    controls.add(row.name, widget);
+  }
+  std::stable_sort(focusChain.begin(), focusChain.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 1; i < focusChain.size(); ++i) {
+    QWidget::setTabOrder(focusChain[i - 1].second, focusChain[i].second);
+  }
+  if (!focusChain.empty()) {
+    focusChain.front().second->setFocus(Qt::OtherFocusReason);
+    ShowFocusOfButton(*focusChain.front().second);
+  }
+  return controls;
+}
+
+void LabelFields(const ControlsByName& controls, std::span<const FieldLabelRow> table) {
+  for (const FieldLabelRow& row : table) {
+    QWidget* field = controls.get<QWidget>(row.field);
+    auto* label = row.label != nullptr ? controls.get<QLabel>(row.label) : nullptr;
+    if (label != nullptr) {
+      label->setBuddy(field);
+    }
+    if (row.accessibleName != nullptr) {
+      field->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    } else if (label != nullptr) {
+      field->setAccessibleName(label->text());
+    }
+  }
+}
+
+QLabel* LabelOf(const QWidget* field) {
+  if (field == nullptr || field->parentWidget() == nullptr) {
+    return nullptr;
+  }
+  for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->buddy() == field) {
+      return label;
+    }
+  }
+  return nullptr;
+}
+
+void AddItem(QComboBox* comboBox, std::string_view entry) {
+  const QString editText = comboBox->currentText();
+  const int selected = comboBox->currentIndex();
+  comboBox->addItem(FromUtf8(entry));
+  // Adding to an empty list selects the entry; take that back.
+  comboBox->setCurrentIndex(selected);
+  comboBox->setEditText(editText);
+  comboBox->lineEdit()->setCursorPosition(0);
+}
+
+void CreateMenu(QMainWindow& form, std::span<const MenuRow> table) {
+  QMenuBar* menuBar = form.menuBar();
+  menuBar->setNativeMenuBar(false);
+  std::map<std::string, QMenu*, std::less<>> menus;
+  const auto isParent = [&table](const char* name) {
+    return std::any_of(table.begin(), table.end(), [name](const MenuRow& item) {
+      return item.parent != nullptr && std::string_view(item.parent) == name;
+    });
+  };
+  for (const MenuRow& item : table) {
+    const QString caption = QString::fromUtf8(item.caption);
+    QAction* action = nullptr;
+    if (isParent(item.name)) {
+      QMenu* menu = menuBar->addMenu(caption);
+      menu->setObjectName(QString::fromUtf8(item.name));
+      menus.emplace(item.name, menu);
+      action = menu->menuAction();
+    } else if (item.parent == nullptr) {
+      action = menuBar->addAction(caption);
+    } else {
+      action = menus.at(item.parent)->addAction(caption);
+    }
+    action->setObjectName(QString::fromUtf8(item.name));
+  }
+}
+
+// ---- Binding ---------------------------------------------------------------
+
+namespace detail {
+
+QObject* FindBound(const QWidget& window, const char* name, const QMetaObject& type,
+                   std::vector<std::string>& faults) {
+  // A drop-down menu and the action that opens it share their name.
+  const QList<QObject*> named = window.findChildren<QObject*>(QString::fromUtf8(name));
+  for (QObject* object : named) {
+    if (object->metaObject()->inherits(&type)) {
+      return object;
+    }
+  }
+  faults.push_back(std::string(name) +
+                   (named.isEmpty() ? std::string(": no control of this name")
+                                    : std::string(": no ") + type.className() + " of this name"));
+  return nullptr;
+}
+
+void CheckAllBound(std::span<const ControlRow> controls, std::span<const MenuRow> menu,
+                   const std::vector<std::string_view>& bound, std::vector<std::string>& faults) {
+  const auto times = [&bound](std::string_view name) {
+    return std::count(bound.begin(), bound.end(), name);
+  };
+  for (const ControlRow& row : controls) {
+    if (row.kind != ControlKind::Label && times(row.name) == 0) {
+      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+    }
+  }
+  for (const MenuRow& row : menu) {
+    if (times(row.name) == 0) {
+      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+    }
+  }
+  for (auto name = bound.begin(); name != bound.end(); ++name) {
+    if (std::find(bound.begin(), name, *name) == name && times(*name) > 1) {
+      faults.push_back(std::string(*name) + ": bound more than once");
+    }
+  }
+}
+
+void FailBinding(const char* window, const std::vector<std::string>& faults) {
+  std::string message = std::string(window) + ": its controls are bound wrongly:";
+  for (const std::string& fault : faults) {
+    message += "\n  " + fault;
+  }
+  qFatal("%s", message.c_str());
+}
+
+}  // namespace detail
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,62 @@
+// Veltrane: Get text, Set text and the events.
+#include "ui/toolkit/texts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <utility>
+
+#include "ui/toolkit/fields.h"
+#include "ui/toolkit/state.h"
+#include "ui/toolkit/units.h"
+
+namespace veltrane::toolkit {
+
+std::string GetText(const QLineEdit* field) {
+  return field->text().toStdString();
+}
+
+std::string GetText(const QComboBox* comboBox) {
+  return comboBox->currentText().toStdString();
+}
+
+std::string GetText(const QLabel* label) {
+  return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void SetText(QLineEdit* field, std::string_view text) {
+  if (field == nullptr) {
+    return;  // the window is closed: there is no field to show the text
+  }
+  const QString newText = FromUtf8(text);
+  ProgramState& state = State();
+  ++state.setTextDepth;
+  if (state.setTextObserver) {
+    state.setTextObserver(*field, newText, state.setTextDepth, newText != field->text());
+  }
+  field->setText(newText);
+  ShowStartUnlessTyping(*field);
+  --state.setTextDepth;
+}
+
+void OnClick(QPushButton* button, std::function<void()> handler) {
+  QObject::connect(button, &QPushButton::clicked, button, [handler = std::move(handler)] { handler(); });
+}
+
+void OnClick(QAction* item, std::function<void()> handler) {
+  QObject::connect(item, &QAction::triggered, item, [handler = std::move(handler)] { handler(); });
+}
+
+void OnChange(QLineEdit* field, std::function<void()> handler) {
+  QObject::connect(field, &QLineEdit::textChanged, field, [handler = std::move(handler)] { handler(); });
+}
+
+void OnClick(QComboBox* comboBox, std::function<void()> handler) {
+  QObject::connect(comboBox, &QComboBox::activated, comboBox,
+                   [handler = std::move(handler)] { handler(); });
+}
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,186 @@
+// Veltrane: windows and their slots.
+#include "ui/toolkit/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ui/toolkit/state.h"
+
+// The pictures are built into this static library; a program linking it
+// registers them before the first window needs one.
+static void InitPictures() {
+  static const bool initialised = [] {
+    Q_INIT_RESOURCE(resources);
+    return true;
+  }();
+  (void)initialised;
+}
+
+namespace veltrane::toolkit {
+
+namespace {
+
+// The top-level widget of a loaded window: the QMainWindow that holds its
+// menu bar and client area. It tells its window object when it is closed:
+// from then on the window is not loaded, although Qt deletes the widgets a
+// moment later.
+class LoadedWindowWidget : public QMainWindow {
+ public:
+  explicit LoadedWindowWidget(std::function<void()> onClosed) : onClosed_(std::move(onClosed)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+      onClosed_();
+    }
+  }
+
+ private:
+  std::function<void()> onClosed_;
+};
+
+// Empties the slots while the application that the windows belong to still
+// stands: when it leaves its event loop, or from its destructor (before it
+// takes down its widgets) when it is destroyed without having run one.
+void EmptySlotsWithApplication() {
+  QPointer<QCoreApplication>& hooked = State().slotsEmptiedWith;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || hooked == application) {
+    return;
+  }
+  hooked = application;
+  QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                   [] { EmptyWindowSlots(); });
+  qAddPostRoutine([] { EmptyWindowSlots(); });
+}
+
+// Activating a window the user has minimised must bring it back: raising
+// and activating alone leave it an icon. It comes back in the state it had
+// before (normal or maximised), which Qt keeps beside the minimised flag.
+void BringToFront(QWidget& window) {
+  if (window.isMinimized()) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  }
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace
+
+QRect KeptOnScreen(const QRect& window) {
+  const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return window;
+  }
+  const QRect area = screen->availableGeometry();
+  QPoint topLeft = window.topLeft();
+  // Right and bottom edges in first, then the left and top edges: a window
+  // larger than the area keeps its top-left corner on the screen.
+  topLeft.setX(std::max(std::min(topLeft.x(), area.x() + area.width() - window.width()), area.x()));
+  topLeft.setY(std::max(std::min(topLeft.y(), area.y() + area.height() - window.height()), area.y()));
+  return QRect(topLeft, window.size());
+}
+
+Window::Window(const WindowLayout& windowLayout) : layout_(windowLayout) {}
+
+Window::~Window() {
+  delete form_.data();
+}
+
+void Window::Show() {
+  if (form_ == nullptr) {
+    InitPictures();
+    auto* form = new LoadedWindowWidget([this] { form_ = nullptr; });
+    form_ = form;
+    form->setObjectName(QString::fromUtf8(layout_.name));
+    form->setWindowTitle(QString::fromUtf8(layout_.caption));
+    QIcon icon(QString::fromUtf8(layout_.icon));
+    icon.addFile(QString::fromUtf8(layout_.largeIcon));
+    form->setWindowIcon(icon);
+    form->setFont(MakeFont(kWindowDefaultFont));
+    auto* client = new QWidget(form);
+    form->setCentralWidget(client);
+
+    Build(*form, *client);
+
+    // The window's description places the client area; a menu bar stands above it.
+    const QRect clientArea = ToPixels(layout_.clientArea);
+    const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
+    form->setGeometry(KeptOnScreen(clientArea.adjusted(0, -menuHeight, 0, 0)));
+
+    Load();
+  }
+  if (!form_->isVisible()) {
+    form_->show();
+  }
+  BringToFront(*form_);
+}
+
+void Window::Close() {
+  if (form_ != nullptr) {
+    form_->close();
+  }
+}
+
+bool Window::IsLoaded() const {
+  return form_ != nullptr;
+}
+
+QMainWindow* Window::form() const {
+  return form_.data();
+}
+
+namespace detail {
+void RegisterSlot(std::unique_ptr<Window> object, void (*forget)()) {
+  EmptySlotsWithApplication();
+  State().windowSlots.push_back({std::move(object), forget});
+}
+}  // namespace detail
+
+QIcon ProgramIcon() {
+  InitPictures();
+  QIcon icon;
+  for (const int pixels : {VELTRANE_ICON_SIZES}) {
+    icon.addFile(QStringLiteral(":/veltrane/app-icon-%1.png").arg(pixels), QSize(pixels, pixels));
+  }
+  return icon;
+}
+
+void EndProgram() {
+  for (const WindowSlot& slot : State().windowSlots) {
+    slot.object->Close();
+  }
+  QCoreApplication::exit(0);
+}
+
+void EmptyWindowSlots() {
+  // Taken out first: a window's destruction must not find itself in a slot.
+  std::vector<WindowSlot> emptied = std::exchange(State().windowSlots, {});
+  for (WindowSlot& slot : emptied) {
+    slot.forget();
+    slot.object.reset();
+  }
+  // Windows closed earlier are still waiting for Qt to delete them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Beep() {
+  ++State().beepCount;
+  QApplication::beep();
+}
+
+}  // namespace veltrane::toolkit
