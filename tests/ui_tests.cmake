@@ -20,3 +20,11 @@ target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
 gtest_discover_tests(highdpi_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+if(WIN32)
+  # Fonts resolve through Windows' own font list, which only the windows
+  # platform reads: under wine that needs a display (scripts/windows gives one).
+  add_test(NAME toolkit_test.windows_platform COMMAND toolkit_test --gtest_filter=Fonts.*)
+  set_tests_properties(toolkit_test.windows_platform PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=windows:fontengine=freetype")
+endif()

@@ -63,6 +63,9 @@ inline constexpr FontSpec kWindowDefaultFont{"宋体", 9};
 // mapped onto installed fonts that cover GB2312 (Ming, Kai, and Ming again for
 // FangSong, of which no free font is packaged), each falling back to
 // WenQuanYi Zen Hei, so that no Chinese text falls back to a Latin font.
+// On Windows the face is asked for as it is, then "宋体" falls back to SimSun,
+// "楷体_GB2312" to "楷体"/KaiTi and "仿宋_GB2312" to "仿宋"/FangSong, each last
+// to Microsoft YaHei.
 QFont MakeFont(const FontSpec& font);
 
 // A colour written &H00BBGGRR: blue in the high byte, red in the low byte.
