@@ -2,10 +2,11 @@
 ; Program Files, a Start-menu entry, and an uninstaller listed in Windows'
 ; "Apps" / "Add or Remove Programs". /S installs (and uninstalls) silently.
 ; makensis -DVERSION=1.0 -DEXE=<veltrane.exe> -DICON=<veltrane.ico> -DOUTFILE=<setup.exe>
-Unicode true
+; A 64-bit installer for a 64-bit program: it needs no 32-bit subsystem and
+; sees the 64-bit Program Files and registry as they are.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define NAME "Veltrane"
 !define PUBLISHER "Veltrane developers"
@@ -39,18 +40,12 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+; For every user of the machine: the Start-menu entry in the common Start menu.
 Function .onInit
-  ; The program is 64-bit: the 64-bit Program Files and registry view.
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${NAME} 需要 64 位的 Windows 10 或 Windows 11。"
-    Abort
-  ${EndIf}
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
