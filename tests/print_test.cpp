@@ -1,16 +1,27 @@
 // Veltrane: the printed calculation sheet, read back from a PDF with
 // pdftotext, and the main window's "打印" item with its print dialog.
 #include <QAction>
+#include <QFileDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +40,53 @@ using testing::TypeOver;
 
 // ---- Reading a PDF back --------------------------------------------------
 
+#ifdef Q_OS_WIN
+// Under wine, poppler-utils are the Linux programs. wine starts a Linux
+// program from the Z: drive, but hands it Windows paths as they are, does not
+// connect its output to a pipe and does not wait for it. So a shell runs the
+// tool on Linux paths into a file, renamed when complete, which is awaited.
+// Empty when not under wine.
+std::optional<std::string> PopplerUnderWine(const char* tool, const QStringList& arguments) {
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+  const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) {
+    return std::nullopt;
+  }
+  const auto toUnix = [unixFileName](const QString& path) {
+    char* unixPath = unixFileName(reinterpret_cast<const wchar_t*>(
+        QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).utf16()));
+    const QString result = QString::fromUtf8(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+  };
+  QTemporaryDir folder;
+  const QString output = folder.filePath("output.txt");
+  // The output file's name is taken in its folder before the file exists.
+  const QString unixOutput = toUnix(folder.path()) + "/output.txt";
+  QStringList command = {"-c", R"(out=$1; shift; "$@" >"$out.part" && mv "$out.part" "$out" || : >"$out.failed")",
+                         "sh", unixOutput, "/usr/bin/" + QString::fromUtf8(tool)};
+  for (const QString& argument : arguments) {
+    command << (QFileInfo::exists(argument) ? toUnix(argument) : argument);
+  }
+  EXPECT_TRUE(QProcess::startDetached(QStringLiteral("Z:\\bin\\sh"), command)) << "wine did not start sh";
+  QDeadlineTimer deadline(std::chrono::seconds(60));
+  while (!QFile::exists(output) && !QFile::exists(output + ".failed") && !deadline.hasExpired()) {
+    QThread::msleep(20);
+  }
+  QFile file(output);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << tool << " (from poppler-utils) failed or did not run";
+  return file.readAll().toStdString();
+}
+#endif
+
 // What a tool of poppler-utils prints.
 std::string Poppler(const char* tool, const QStringList& arguments) {
+#ifdef Q_OS_WIN
+  if (std::optional<std::string> printed = PopplerUnderWine(tool, arguments)) {
+    return *printed;
+  }
+#endif
   QProcess process;
   process.start(QString::fromUtf8(tool), arguments);
   EXPECT_TRUE(process.waitForFinished()) << tool << " (from poppler-utils) did not run";
@@ -293,6 +349,12 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
 // Without a stand-in the item opens Qt's own print dialog. It blocks the
 // window but not the caller, and prints only what the user accepts.
 TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
+#ifdef Q_OS_WIN
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    GTEST_SKIP() << "no printer installed: Windows' print dialog cannot print without one, and "
+                    "打印 offers to save a PDF instead (WithoutPrinterWindowsOffersToSaveAPdf)";
+  }
+#endif
   const auto before = Fields();
   const auto openDialog = [this] {
     form1.打印1->trigger();  // returns while the dialog is open
@@ -326,6 +388,45 @@ TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
   EXPECT_TRUE(form1.form()->findChildren<QPrintDialog*>().isEmpty());
   EXPECT_EQ(Fields(), before);
   EXPECT_TRUE(form1.form()->isVisible());
+}
+
+// Windows' own print dialog cannot print without an installed printer; the
+// item then asks where to save the page as a PDF.
+TEST_F(PrintItemTest, WithoutPrinterWindowsOffersToSaveAPdf) {
+#ifndef Q_OS_WIN
+  GTEST_SKIP() << "Windows only: on Linux Qt's own print dialog prints into a PDF file itself";
+#else
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+    GTEST_SKIP() << "a printer is installed, so the system print dialog opens";
+  }
+  const auto before = Fields();
+  const auto openDialog = [this] {
+    form1.打印1->trigger();  // returns while the dialog is open
+    return form1.form()->findChild<QFileDialog*>(QStringLiteral("SaveAsPdfDialog"));
+  };
+
+  QFileDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  ASSERT_EQ(dialog->selectedFiles().size(), 1);
+  EXPECT_TRUE(dialog->selectedFiles().front().endsWith(QStringLiteral("/Veltrane计算单.pdf")))
+      << dialog->selectedFiles().front().toStdString();
+  dialog->selectFile(pdf);
+  dialog->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form1.form()->findChild<QFileDialog*>(QStringLiteral("SaveAsPdfDialog")), nullptr);
+  EXPECT_FALSE(QFile::exists(pdf)) << "cancelled";
+
+  dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->selectFile(pdf);
+  dialog->accept();
+  ASSERT_TRUE(QFile::exists(pdf));
+  ExpectPageShows(pdf, ExpectedSheet());
+  EXPECT_EQ(Fields(), before);
+  EXPECT_TRUE(form1.form()->isVisible());
+#endif
 }
 
 }  // namespace

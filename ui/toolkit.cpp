@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QFrame>
 #include <QIcon>
@@ -18,8 +19,10 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -543,6 +546,31 @@ PrintDialogStandIn& CurrentPrintDialogStandIn() {
   return standIn;
 }
 
+#ifdef Q_OS_WIN
+// Asks, in a save dialog modal to `parent`, where to keep the page as a PDF
+// (in the Documents folder, named after the job, unless the user says
+// otherwise); draws it there when the user saves, nothing when they cancel.
+void SaveAsPdf(QWidget& parent, std::unique_ptr<QPrinter> printer,
+               std::function<void(QPrinter&)> draw) {
+  auto* dialog = new QFileDialog(&parent, QStringLiteral("没有安装打印机 — 将打印内容保存为 PDF 文件"),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                 QStringLiteral("PDF 文件 (*.pdf)"));
+  dialog->setObjectName(QStringLiteral("SaveAsPdfDialog"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("pdf"));
+  dialog->selectFile(printer->docName() + QStringLiteral(".pdf"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                   [printer = std::shared_ptr<QPrinter>(std::move(printer)),
+                    draw = std::move(draw)](const QString& file) {
+                     printer->setOutputFormat(QPrinter::PdfFormat);
+                     printer->setOutputFileName(file);
+                     draw(*printer);
+                   });
+  dialog->open();
+}
+#endif
+
 }  // namespace
 
 void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw) {
@@ -555,6 +583,14 @@ void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinte
     }
     return;
   }
+#ifdef Q_OS_WIN
+  // Windows' print dialog can only print to an installed printer and does
+  // nothing without one; then the sheet can still be kept as a PDF.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    SaveAsPdf(parent, std::move(printer), std::move(draw));
+    return;
+  }
+#endif
   // open(), not exec(): no event loop of its own, so the handler that asked
   // for printing returns at once and the window waits, blocked, for the
   // answer. The printer lives as long as the dialog.

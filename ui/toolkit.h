@@ -210,7 +210,10 @@ void OnClick(QComboBox* comboBox, std::function<void()> handler);
 // and returns at once. The printer starts on A4 paper with `jobName` as the
 // document's name. When the user accepts the dialog, `draw` runs with the
 // printer as the dialog set it up, and the job is finished when it returns;
-// when the user cancels, nothing runs and nothing is printed.
+// when the user cancels, nothing runs and nothing is printed. On Windows with
+// no printer installed, where the system dialog cannot print at all, a save
+// dialog ("SaveAsPdfDialog") asks for a PDF file instead and `draw` prints
+// into the file the user saves.
 void Print(QWidget& parent, std::string_view jobName, std::function<void(QPrinter&)> draw);
 
 // Stands in for the user at the print dialog (for tests): it gets the printer
