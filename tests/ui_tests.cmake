@@ -21,6 +21,20 @@ gtest_discover_tests(highdpi_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
 
+# A static Qt (the Windows build) links in only its default platform plugin;
+# the widget tests run on the offscreen one.
+get_target_property(qt_gui_type Qt6::Gui TYPE)
+if(qt_gui_type STREQUAL "STATIC_LIBRARY")
+  get_property(test_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS test_targets)
+    get_target_property(target_type ${target} TYPE)
+    get_target_property(target_links ${target} LINK_LIBRARIES)
+    if(target_type STREQUAL "EXECUTABLE" AND "veltrane_ui_test_main" IN_LIST target_links)
+      qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+    endif()
+  endforeach()
+endif()
+
 if(WIN32)
   # Fonts resolve through Windows' own font list, which only the windows
   # platform reads: under wine that needs a display (scripts/windows gives one).
