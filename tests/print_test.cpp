@@ -421,7 +421,7 @@ TEST_F(PrintItemTest, WithoutPrinterWindowsOffersToSaveAPdf) {
   dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   dialog->selectFile(pdf);
-  dialog->accept();
+  static_cast<QDialog*>(dialog)->accept();  // the user presses Save
   ASSERT_TRUE(QFile::exists(pdf));
   ExpectPageShows(pdf, ExpectedSheet());
   EXPECT_EQ(Fields(), before);
