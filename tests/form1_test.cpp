@@ -182,12 +182,12 @@ TEST_F(Form1Test, CaptionsFontsAndColoursAsDesigned) {
       EXPECT_EQ(button->text().toStdString(), look.caption);
     }
     EXPECT_EQ(widget->font().pointSizeF(), look.points) << look.name;
-    EXPECT_EQ(QFontInfo(widget->font()).family(), "AR PL UMing CN") << look.name;
+    EXPECT_EQ(testing::DrawnFace(widget->font()), testing::kSongFace) << look.name;
     const QColor base = widget->palette().color(QPalette::Base);
     EXPECT_EQ(base == QColor(255, 255, 192), look.yellow) << look.name;
   }
   EXPECT_EQ(form1.controls().Command2->text(), "退  出");
-  EXPECT_EQ(QFontInfo(form1.controls().Command2->font()).family(), "AR PL UKai CN");
+  EXPECT_EQ(testing::DrawnFace(form1.controls().Command2->font()), testing::kKaiFace);
   EXPECT_EQ(form1.controls().Command2->font().pointSizeF(), 15.75);
   EXPECT_TRUE(form1.controls().Command2->font().bold());
   EXPECT_FALSE(form1.controls().Command1->isDefault() || form1.controls().Command1->autoDefault());

@@ -6,16 +6,26 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +46,53 @@ using testing::TypeOver;
 
 // ---- Reading a PDF back --------------------------------------------------
 
+#ifdef Q_OS_WIN
+// Under wine, poppler-utils are the Linux programs. wine starts a Linux
+// program from the Z: drive, but hands it Windows paths as they are, does not
+// connect its output to a pipe and does not wait for it. So a shell runs the
+// tool on Linux paths into a file, renamed when complete, which is awaited.
+// Empty when not under wine.
+std::optional<std::string> PopplerUnderWine(const char* tool, const QStringList& arguments) {
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+  const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) {
+    return std::nullopt;
+  }
+  const auto toUnix = [unixFileName](const QString& path) {
+    char* unixPath = unixFileName(reinterpret_cast<const wchar_t*>(
+        QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).utf16()));
+    const QString result = QString::fromUtf8(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+  };
+  QTemporaryDir folder;
+  const QString output = folder.filePath("output.txt");
+  // The output file's name is taken in its folder before the file exists.
+  const QString unixOutput = toUnix(folder.path()) + "/output.txt";
+  QStringList command = {"-c", R"(out=$1; shift; "$@" >"$out.part" && mv "$out.part" "$out" || : >"$out.failed")",
+                         "sh", unixOutput, "/usr/bin/" + QString::fromUtf8(tool)};
+  for (const QString& argument : arguments) {
+    command << (QFileInfo::exists(argument) ? toUnix(argument) : argument);
+  }
+  EXPECT_TRUE(QProcess::startDetached(QStringLiteral("Z:\\bin\\sh"), command)) << "wine did not start sh";
+  QDeadlineTimer deadline(std::chrono::seconds(60));
+  while (!QFile::exists(output) && !QFile::exists(output + ".failed") && !deadline.hasExpired()) {
+    QThread::msleep(20);
+  }
+  QFile file(output);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << tool << " (from poppler-utils) failed or did not run";
+  return file.readAll().toStdString();
+}
+#endif
+
 // What a tool of poppler-utils prints.
 std::string Poppler(const char* tool, const QStringList& arguments) {
+#ifdef Q_OS_WIN
+  if (std::optional<std::string> printed = PopplerUnderWine(tool, arguments)) {
+    return *printed;
+  }
+#endif
   QProcess process;
   process.start(QString::fromUtf8(tool), arguments);
   EXPECT_TRUE(process.waitForFinished()) << tool << " (from poppler-utils) did not run";
@@ -351,6 +406,12 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
 // Without a stand-in the item opens Qt's own print dialog. It blocks the
 // window but not the caller, and prints only what the user accepts.
 TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
+#ifdef Q_OS_WIN
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    GTEST_SKIP() << "no printer installed: Windows' print dialog cannot print without one, and "
+                    "打印 offers to save a PDF instead (WithoutPrinterTheItemOffersToSaveAPdfInstead)";
+  }
+#endif
   const auto before = Fields(form1);
   const auto openDialog = [this] {
     form1.controls().打印1->trigger();  // returns while the dialog is open

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -55,6 +56,33 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
   }
 }
 
+#ifdef Q_OS_WIN
+// Windows resolves the faces through its own font list, which only the windows
+// platform reads (the offscreen one reads a folder of font files). Either the
+// face itself or the Windows face it maps onto must be found, never the last
+// resort, Microsoft YaHei. Under wine its font replacements stand for them.
+TEST(Fonts, FacesMapOntoWindowsFaces) {
+  if (QGuiApplication::platformName() != QStringLiteral("windows")) {
+    GTEST_SKIP() << "the faces resolve through Windows' font list only on the windows "
+                    "platform; CTest runs this again there (toolkit_test.windows_platform)";
+  }
+  struct Case {
+    FontLayout font;
+    std::vector<std::string> families;  // any of these
+  };
+  const std::array cases = {
+      Case{{"宋体", 9}, {"宋体", "SimSun"}},
+      Case{{"楷体_GB2312", 15.75, true}, {"楷体_GB2312", "楷体", "KaiTi"}},
+      Case{{"仿宋_GB2312", 12}, {"仿宋_GB2312", "仿宋", "FangSong"}},
+      Case{{}, {"宋体", "SimSun"}},  // the window default
+  };
+  for (const Case& c : cases) {
+    const std::string family = QFontInfo(MakeFont(c.font)).family().toStdString();
+    EXPECT_NE(std::find(c.families.begin(), c.families.end(), family), c.families.end())
+        << (c.font.face != nullptr ? c.font.face : "(default)") << " resolved to " << family;
+  }
+}
+#else
 TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
   struct Case {
     FontLayout font;
@@ -73,6 +101,7 @@ TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
   EXPECT_EQ(MakeFont({"宋体", 10.5}).pointSizeF(), 10.5);
   EXPECT_TRUE(MakeFont({"楷体_GB2312", 15.75, true}).bold());
 }
+#endif
 
 // The flat wire window's chain of updates rests on these two properties of
 // QLineEdit::setText: textChanged runs before setText returns, nested inside

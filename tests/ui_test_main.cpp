@@ -3,6 +3,7 @@
 // program's language, and a watchdog that fails a test whose modal dialog
 // waits for a user.
 #include <QApplication>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,15 @@
 #include "ui/toolkit/window.h"
 
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+  // wine passes no QT_* variable on to a Windows program; its runner hands
+  // them over as WINEQT_* instead (see packaging/windows/wine-run).
+  for (const QString& variable : QProcessEnvironment::systemEnvironment().keys()) {
+    if (variable.startsWith(QStringLiteral("WINEQT_"))) {
+      qputenv(variable.mid(4).toLocal8Bit(), qgetenv(variable.toLocal8Bit()));
+    }
+  }
+#endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

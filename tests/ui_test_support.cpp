@@ -2,6 +2,8 @@
 // of the widget tests.
 #include "tests/ui_test_support.h"
 
+#include <QFontInfo>
+
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QFontMetrics>
@@ -11,6 +13,14 @@
 #include <utility>
 
 namespace veltrane::testing {
+
+QString DrawnFace(const QFont& font) {
+#ifdef Q_OS_WIN
+  return font.families().value(0, font.family());
+#else
+  return QFontInfo(font).family();
+#endif
+}
 
 std::string Text(const QLineEdit* field) {
   return field->text().toStdString();

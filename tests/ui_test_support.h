@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -42,6 +43,20 @@ Widget* Control(const toolkit::Window& window, const char* name) {
   EXPECT_NE(widget, nullptr) << name;
   return widget;
 }
+
+// The face a font is drawn with, and what the windows' Song and Kai faces
+// are: on Linux the installed family the font resolves to. On Windows the
+// tests run offscreen, which reads font files and not Windows' font list
+// (the toolkit's font test checks that list on the windows platform), so
+// there it is the face the font asks for first.
+QString DrawnFace(const QFont& font);
+#ifdef Q_OS_WIN
+inline const QString kSongFace = QStringLiteral("宋体");
+inline const QString kKaiFace = QStringLiteral("楷体_GB2312");
+#else
+inline const QString kSongFace = QStringLiteral("AR PL UMing CN");
+inline const QString kKaiFace = QStringLiteral("AR PL UKai CN");
+#endif
 
 std::string Text(const QLineEdit* field);
 std::string Text(const QComboBox* comboBox);

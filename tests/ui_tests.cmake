@@ -25,12 +25,15 @@ gtest_discover_tests(highdpi_test
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
 
 # The real program started without a display and losing its display; it
-# starts Xvfb servers of its own.
-add_executable(display_test display_test.cpp)
-target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
-target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
-add_dependencies(display_test veltrane)
-gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
+# starts Xvfb servers of its own. X11 and Wayland only: a Windows desktop has
+# no display to lose or to go without.
+if(NOT WIN32)
+  add_executable(display_test display_test.cpp)
+  target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
+  add_dependencies(display_test veltrane)
+  gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
+endif()
 
 # The windows on a small screen (1024 x 768), as it is and at a scale factor
 # of 3, where no window fits at its place.
@@ -52,3 +55,25 @@ target_link_libraries(language_test PRIVATE veltrane_ui_test_main Qt6::PrintSupp
 gtest_discover_tests(language_test
   DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8")
+
+# A static Qt (the Windows build) links in only its default platform plugin;
+# the widget tests run on the offscreen one.
+get_target_property(qt_gui_type Qt6::Gui TYPE)
+if(qt_gui_type STREQUAL "STATIC_LIBRARY")
+  get_property(test_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS test_targets)
+    get_target_property(target_type ${target} TYPE)
+    get_target_property(target_links ${target} LINK_LIBRARIES)
+    if(target_type STREQUAL "EXECUTABLE" AND "veltrane_ui_test_main" IN_LIST target_links)
+      qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+    endif()
+  endforeach()
+endif()
+
+if(WIN32)
+  # Fonts resolve through Windows' own font list, which only the windows
+  # platform reads: under wine that needs a display (scripts/windows gives one).
+  add_test(NAME toolkit_test.windows_platform COMMAND toolkit_test --gtest_filter=Fonts.*)
+  set_tests_properties(toolkit_test.windows_platform PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=windows:fontengine=freetype")
+endif()

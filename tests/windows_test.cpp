@@ -285,7 +285,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
     EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(line.prefix))) << line.name;
     EXPECT_EQ(label->geometry(), line.pixels) << line.name;
     EXPECT_EQ(label->font().pointSizeF(), 9) << line.name;
-    EXPECT_EQ(QFontInfo(label->font()).family(), "AR PL UMing CN") << line.name;
+    EXPECT_EQ(testing::DrawnFace(label->font()), testing::kSongFace) << line.name;
     // Each text fits its label: at most two lines where the label is two high.
     const int lines = line.pixels.height() > 20 ? 2 : 1;
     EXPECT_LE(label->heightForWidth(label->width()), lines * label->fontMetrics().lineSpacing() + 1)

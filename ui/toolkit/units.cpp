@@ -34,6 +34,19 @@ namespace {
 
 void InstallFontSubstitutions() {
   static const bool installed = [] {
+#ifdef Q_OS_WIN
+    // Windows has "宋体" (SimSun) itself. Its GB2312 editions of Kai and
+    // FangSong are gone since Windows 8; "楷体" (KaiTi) and "仿宋" (FangSong),
+    // which every Windows 10 and 11 has, are the same faces with the full
+    // character set. Microsoft YaHei comes last, so that no Chinese text
+    // falls back to a Latin font.
+    const QString yaHei = QStringLiteral("Microsoft YaHei");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("SimSun"), yaHei});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
+                               {QStringLiteral("楷体"), QStringLiteral("KaiTi"), yaHei});
+    QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"),
+                               {QStringLiteral("仿宋"), QStringLiteral("FangSong"), yaHei});
+#else
     const QString ming = QStringLiteral("AR PL UMing CN");
     const QString kai = QStringLiteral("AR PL UKai CN");
     const QString heiFallback = QStringLiteral("WenQuanYi Zen Hei");
@@ -42,6 +55,7 @@ void InstallFontSubstitutions() {
     // FangSong is a Song face with the slant and strokes of Kai; no free
     // FangSong is packaged, and Ming is the nearer of the two in weight.
     QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), {ming, kai, heiFallback});
+#endif
     return true;
   }();
   (void)installed;
@@ -58,7 +72,12 @@ QFont MakeFont(const FontLayout& fontLayout) {
   // the same font is chosen either way, but a face that is not installed
   // first makes Qt ask fontconfig for a sorted list of fallback fonts for it,
   // once per face, style and script, which is a good part of the start-up.
-  const QStringList installed = QFont::substitutes(face);
+  QStringList installed = QFont::substitutes(face);
+#ifdef Q_OS_WIN
+  // Windows looks the face up in its own font list without that cost, and a
+  // machine that still has the GB2312 edition of a face gets it.
+  installed.prepend(face);
+#endif
   if (!installed.isEmpty()) {
     font.setFamilies(installed);
   }

@@ -58,6 +58,9 @@ inline constexpr FontLayout kSong105{"宋体", 10.5};
 // mapped onto installed fonts that cover GB2312 (Ming, Kai, and Ming again for
 // FangSong, of which no free font is packaged), each falling back to
 // WenQuanYi Zen Hei, so that no Chinese text falls back to a Latin font.
+// On Windows the face is asked for as it is, then "宋体" falls back to SimSun,
+// "楷体_GB2312" to "楷体"/KaiTi and "仿宋_GB2312" to "仿宋"/FangSong, each last
+// to Microsoft YaHei.
 QFont MakeFont(const FontLayout& font);
 
 // A colour written &H00BBGGRR: blue in the high byte, red in the low byte.
