@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the program opens its main window; it ends when the last window
 // closes or the main window's exit button is pressed.
 #include <QApplication>

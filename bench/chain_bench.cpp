@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: the calculations as the windows run them, each beside
 // a twin that does the same arithmetic and the same conversions directly on
 // std::from_chars / std::to_chars, without the number text rules.

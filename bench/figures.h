@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: each figure is timed beside its floor, in alternating
 // blocks of about a tenth of a millisecond, so that both meet the same
 // moments of a shared, noisy machine; the median of the per-block ratios is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: one keystroke in the flat wire window's length field,
 // through the real QLineEdit, until the result fields are repainted; beside
 // it, four bare QLineEdit::setText calls repainted the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: the number text rules against the standard library
 // conversions they stand on, on the same values and texts.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: start-up as a user sees it. For each of two programs,
 // the time from starting the process until its first top-level window is
 // mapped on the X server and its resident memory at that moment, and the

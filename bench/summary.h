@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane benchmarks: rows of the summary table. Each figure is measured
 // beside its floor in the same run, because the machines are shared and
 // noisy; the ratio of the two is the figure that means something.

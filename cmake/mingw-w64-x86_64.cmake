@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads, so
 # that std::thread and std::mutex exist). Used for both the Windows Qt and the program.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: cross-section, weight and 75 °C resistance of a flat winding wire.
 #include "core/flatwire.h"
 

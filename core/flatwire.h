@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: cross-section, weight and 75 °C resistance of a standard flat
 // winding wire (rectangular conductor with rounded corners).
 #pragma once

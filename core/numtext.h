@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the rules by which field texts become numbers and numbers become texts.
 #pragma once
 

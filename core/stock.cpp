@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: weight and price of copper busbar and rod.
 #include "core/stock.h"
 

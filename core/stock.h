@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: bar stock, that is copper busbar (rectangular section) and rod
 // (round section): their weight and price, as the main window's buttons
 // compute them.

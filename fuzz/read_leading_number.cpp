@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadLeadingNumber never fails, and agrees with ReadDouble wherever the whole
 // text is a strict number.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadDouble and ReadSingle accept exactly the texts of the strict form, and
 // give the nearest value of their type.
 #include <charconv>

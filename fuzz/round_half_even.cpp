@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rounded result with at most 15 digits is written in full by FormatGeneral
 // and read back to itself; the rounding never moves a value by more than half
 // a unit of its last decimal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatGeneral's texts read back, by both readers, to the value cut to 15
 // (Double) or 7 (Single) significant digits.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatSignedBlank's texts read back to the value cut to 15 significant
 // digits, always begin with a blank or "-", and never with "0." or "-0.".
 #include <cmath>

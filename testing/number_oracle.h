@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the oracle the number writers are held to in the tests and the
 // fuzz targets, built on the standard library's correctly rounded conversions
 // only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: what a screen reader announces for each field and list of the
 // windows: a name taken from the label beside it, with that label as the
 // field's buddy.

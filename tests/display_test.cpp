@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the real program without a display, and losing its display while
 // it runs. Each case starts `veltrane` in a process of its own; the display
 // cases run it on an Xvfb server of their own.

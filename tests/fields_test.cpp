@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: how the fields of the main and flat wire windows show and take
 // text: the start of a long figure in view, the whole text on hover, pasted
 // tabs and line ends, texts of any length, and the flat wire window's mark

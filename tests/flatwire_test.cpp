@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flat wire sizes, materials and the recompute chain through the window's fields.
 #include "core/flatwire.h"
 

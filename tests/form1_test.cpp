@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the main window, driven as a person does: keys typed into the
 // fields, buttons clicked with the mouse.
 #include <QAction>

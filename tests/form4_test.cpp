@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the flat wire window, driven through real picks from its lists
 // and keys typed into its fields.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the windows on a screen with two device pixels to the pixel
 // (run with QT_SCALE_FACTOR=2): the same layout, text drawn at the device's
 // resolution, and icons and banner from pictures with twice the pixels.

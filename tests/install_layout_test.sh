@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a configured and built tree into an empty prefix and checks that a
 # desktop finds everything where it looks: the executable, the menu entry, the
 # metainfo and the application icon at every theme size; then runs the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install layout in an empty prefix, checked with the desktop and
 # AppStream validators. Installing needs the executable, so the test runs
 # against the built tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the program speaks Chinese whatever the system's locale: Qt's
 // own texts (context menus, the print dialog) are Chinese, and "." stays the
 // decimal point. CTest runs this program under LC_ALL=de_DE.UTF-8, a locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the monkey test's model of the program, the oracle its driver
 // (monkey_test.cpp) checks every open window against after each action. It
 // is built from the documented rules and the core's number text functions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the monkey test. A seeded stream of random user actions drives the
 // three windows inside the program's own event loop: keys into every field and
 // every combo box's edit part, picks from the lists, buttons, menu commands,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/numtext.h"
 #include "testing/number_oracle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the printed calculation sheet, read back from a PDF with
 // pdftotext, and the main window's "打印" item with its print dialog.
 #include <QAction>

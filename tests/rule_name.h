@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: names of parameterised test cases taken from their rows.
 #pragma once
 

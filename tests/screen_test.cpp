@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the windows open on the screen. Runs on a 1024 x 768 offscreen
 // screen (tests/small_screen.json), once as it is and once at a scale factor
 // of 3, where it is 341 x 256 pixels and no window fits at its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: busbar and rod rows, one press of a main window button each: the
 // texts typed into the fields and the weight and price texts the button
 // writes. The core test runs every row through the calculations; the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Busbar and rod weight and price texts, as the main window's buttons show them.
 #include "core/stock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the window toolkit: units, Set text and Change, combo box
 // Clicks, the clock panels, fonts.
 #include <QApplication>

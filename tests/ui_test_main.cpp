@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the main of the widget tests. Creates the QApplication, on the
 // offscreen platform unless the environment names another one, in the
 // program's language, and a watchdog that fails a test whose modal dialog

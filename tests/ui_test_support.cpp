@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the user's actions, the fake clock and the modal dialog watchdog
 // of the widget tests.
 #include "tests/ui_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: what the widget tests share: a program that is started afresh
 // for each test and taken down after it, the user's actions, a fake clock,
 // and the watchdog that keeps a modal dialog from hanging a test.

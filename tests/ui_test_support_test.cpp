@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the widget tests' own support, where a fault would hide others:
 // the modal dialog watchdog, the fake clock and the field texts.
 #include <QDialog>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Widget tests: real windows on the offscreen platform, one QApplication per
 # test program, made by ui_test_main.
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the program's windows together: one object per class, the menu
 // commands, closing windows and ending the program, the About window.
 #include <QAction>

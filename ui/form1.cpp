@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the main window.
 #include "ui/form1.h"
 

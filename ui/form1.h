@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the main window, copper busbar calculator on the left, copper rod
 // calculator on the right, and the menu that opens the other two windows.
 #pragma once

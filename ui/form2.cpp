@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the About window.
 #include "ui/form2.h"
 

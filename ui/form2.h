@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the About window: the program's name, what it does, its version
 // and the maker's contact lines. Fixed texts; its one button closes it.
 #pragma once

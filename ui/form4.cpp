@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the flat wire window.
 #include "ui/form4.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the flat wire window. Picks of thickness, width and material and
 // the typed length feed one FlatWire; its main() writes the cross-section,
 // weight and resistance back into the fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the calculation sheet.
 #include "ui/printsheet.h"
 

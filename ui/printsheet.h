@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the calculation sheet that the main window prints: the program's
 // name, the date and time, and every busbar and rod field under its label.
 // The sheet is made of texts only; drawing it computes nothing.

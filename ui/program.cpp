@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: start-up.
 #include "ui/program.h"
 

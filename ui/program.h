@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: what the program does when it starts.
 #pragma once
 

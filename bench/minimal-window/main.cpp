@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bare Qt Widgets main window: a menu bar with one menu, one field and a
 // status bar, with the main window's client size (399 x 330 pixels). The
 // start-up benchmark compares the program with it, so it does nothing that

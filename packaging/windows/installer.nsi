@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The Windows installer of Veltrane, in simplified Chinese: veltrane.exe into
 ; Program Files, a Start-menu entry, and an uninstaller listed in Windows'
 ; "Apps" / "Add or Remove Programs". /S installs (and uninstalls) silently.

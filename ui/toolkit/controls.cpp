@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: controls as data.
 #include "ui/toolkit/controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: controls as data. A window describes its controls in a table
 // (name, kind, caption, twips rectangle, tab index, font, colours) and its
 // menu in another; this layer turns the rows into widgets, stands each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: how fields show and take text; compact combo box metrics.
 #include "ui/toolkit/fields.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: how the toolkit's text fields and combo boxes show and take text,
 // the warning mark a window puts on a field it cannot read, and the compact
 // look of the combo boxes. CreateControls gives every field and box this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: printing.
 #include "ui/toolkit/printing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: printing: the system print dialog over a window, the pages drawn
 // by the caller, and a plain message when a job fails. What differs between
 // platforms in printing lives here.

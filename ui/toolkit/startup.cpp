@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: starting the application.
 #include "ui/toolkit/startup.h"
 

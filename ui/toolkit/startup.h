@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: starting the application: on a windowing system, saying plainly
 // when there is none to start it on, and in Chinese whatever the locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the toolkit's program-wide state, and the test hooks that set it.
 #include "ui/toolkit/state.h"
 

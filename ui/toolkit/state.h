@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: everything the toolkit keeps for the whole program, in one
 // place, with who may change each piece. Only the toolkit's own files
 // include this header; windows never see it, and tests change the pieces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: status bar panels and the clock.
 #include "ui/toolkit/statusbar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: a window's status bar panels and the clock they show: text,
 // date and time panels at their own widths, and the date and time as the
 // panels show them, for anything else that states them (the printed sheet).

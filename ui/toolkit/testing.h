@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the one door through which tests and benchmarks reach into the
 // toolkit: a clock of their own, an observer of every Set text, a stand-in
 // for the user at the print dialog, the no-printer path on any platform, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: Get text, Set text and the events.
 #include "ui/toolkit/texts.h"
 

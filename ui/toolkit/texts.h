@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: what the windows' handlers call on their controls: Get text and
 // Set text, and the events that run the handlers (Click, Change).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: units, fonts and colours.
 #include "ui/toolkit/units.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: the toolkit's units, fonts and colours: how the windows' tables
 // measure (twips), name their fonts (GB2312 faces) and write their colours
 // (&H00BBGGRR), and the one place each of them becomes Qt's. Platform font

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: windows and their slots.
 #include "ui/toolkit/window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Veltrane: windows and their slots: a window object per window class that
 // outlives its widgets, Show window and Close window, where a window opens
 // on the screen, End program, the program icon and Beep.
