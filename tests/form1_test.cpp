@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTest>
 
@@ -247,6 +249,18 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
   form1.controls().打印1->trigger();  // present and enabled; opens the print dialog
+#ifdef Q_OS_WIN
+  // Windows' print dialog cannot work without a printer: the item offers a
+  // PDF file instead.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    auto* offer = form1.form()->findChild<QMessageBox*>("NoPrinterMessage");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isVisible());
+    offer->reject();
+    EXPECT_TRUE(form1.form()->isVisible());
+    return;
+  }
+#endif
   const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
   ASSERT_EQ(dialogs.size(), 1);
   EXPECT_TRUE(dialogs.front()->isVisible());

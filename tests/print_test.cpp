@@ -2,6 +2,7 @@
 // Veltrane: the printed calculation sheet, read back from a PDF with
 // pdftotext, and the main window's "打印" item with its print dialog.
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPdfWriter>
@@ -15,7 +16,6 @@
 
 #ifdef Q_OS_WIN
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <windows.h>
@@ -525,7 +525,9 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
     EXPECT_EQ(message->windowModality(), Qt::WindowModal);
     EXPECT_EQ(message->parentWidget(), form1.form());
     EXPECT_EQ(message->text().toStdString(), "打印失败，计算单没有打印出来。");
-    EXPECT_TRUE(message->informativeText().contains(file)) << message->informativeText().toStdString();
+    // The file as the system writes paths ("\\" on Windows).
+    EXPECT_TRUE(message->informativeText().contains(QDir::toNativeSeparators(file)))
+        << message->informativeText().toStdString();
     EXPECT_EQ(Fields(form1), before);
     message->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -417,7 +417,13 @@ TEST(BindControlsDeathTest, AWrongNameEndsTheProgramNamingIt) {
     BoundControls members;
     BindControlsOrDie("FormX", window, members, kMisspelt, kTable);
   };
+#ifdef Q_OS_WIN
+  // Qt on Windows sends a fatal message to the debugger, not to a standard
+  // error that is not a console: the death is all a test can see there.
+  EXPECT_DEATH(bind(), "");
+#else
   EXPECT_DEATH(bind(), "FormX: its controls are bound wrongly:\n  Txet1: no control of this name");
+#endif
 }
 
 TEST(Beep, IsCounted) {
