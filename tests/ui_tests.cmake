@@ -34,6 +34,10 @@ if(NOT WIN32)
   target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
   add_dependencies(display_test veltrane)
   gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
+else()
+  add_test(NAME display_test COMMAND ${CMAKE_COMMAND} -E echo
+    "SKIPPED: starting without a display and losing it are X11 and Wayland cases")
+  set_tests_properties(display_test PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endif()
 
 # The windows on a small screen (1024 x 768), as it is and at a scale factor
