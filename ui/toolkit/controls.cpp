@@ -4,9 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -137,27 +137,6 @@ class FullWidthSignLabel : public QLabel {
   }
 };
 
-// Keeps Alt+letter out of a text field. No caption carries an access key,
-// so a user who reaches for a menu with Alt+F would otherwise type an "f"
-// into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
-// characters such as "@" on many keyboards. Keys without text (Alt+arrows)
-// go on as usual.
-class NoAltTyping : public QObject {
- public:
-  explicit NoAltTyping(QWidget* field) : QObject(field) { field->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) {
-      return false;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers();
-    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
-           !key->text().isEmpty() && key->text().front().isPrint();
-  }
-};
-
 // A button that has the focus when its window opens shows the focus mark,
 // as the platform draws it, so that the user sees which button Space
 // presses. Qt draws a button's focus mark only once the focus has moved by
@@ -196,9 +175,7 @@ QWidget* NewControl(QWidget& client, const ControlRow& row) {
       return label;
     }
     case ControlKind::TextField: {
-      auto* field = new QLineEdit(&client);
-      new NoAltTyping(field);
-      return field;
+      return new QLineEdit(&client);
     }
     case ControlKind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
@@ -214,9 +191,6 @@ QWidget* NewControl(QWidget& client, const ControlRow& row) {
       comboBox->setCompleter(nullptr);
       QObject::disconnect(comboBox->lineEdit(), &QLineEdit::editingFinished, comboBox, nullptr);
       QLineEdit* edit = comboBox->lineEdit();
-      // The box holds the focus and hands its keys to the edit part.
-      new NoAltTyping(comboBox);
-      new NoAltTyping(edit);
       // A narrow box shows the start of its text, not the end where the
       // caret would stand.
       QObject::connect(comboBox, &QComboBox::currentIndexChanged, edit,

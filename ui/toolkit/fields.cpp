@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -212,14 +213,39 @@ class FieldBehaviour : public QObject {
   QPalette ownPalette_;
 };
 
+// Keeps Alt+letter out of a text field. No caption carries an access key,
+// so a user who reaches for a menu with Alt+F would otherwise type an "f"
+// into a figure. Ctrl+Alt stays: on Windows that is AltGr, which types
+// characters such as "@" on many keyboards. Keys without text (Alt+arrows)
+// go on as usual.
+class NoAltTyping : public QObject {
+ public:
+  explicit NoAltTyping(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+           !key->text().isEmpty() && key->text().front().isPrint();
+  }
+};
+
 }  // namespace
 
 void ApplyFieldBehaviour(QWidget& widget) {
   if (auto* field = qobject_cast<QLineEdit*>(&widget)) {
     TakeAnyText(*field);
     new FieldBehaviour(*field);
+    new NoAltTyping(field);
   } else if (auto* comboBox = qobject_cast<QComboBox*>(&widget)) {
     TakeAnyText(*comboBox->lineEdit());
+    // The box holds the focus and hands its keys to the edit part.
+    new NoAltTyping(comboBox);
+    new NoAltTyping(comboBox->lineEdit());
   }
 }
 

@@ -24,7 +24,10 @@ namespace veltrane::toolkit {
 // - turns tabs and line ends into blanks before a text lands in it, which
 //   matters for text that arrives by paste or drop: a spreadsheet cell
 //   copied as "250\r\n" lands as "250 " (one blank for CR LF), "\t1\t" as
-//   " 1 ". Nothing else of a pasted text changes.
+//   " 1 ". Nothing else of a pasted text changes;
+// - types nothing for Alt with a letter, digit or sign (no caption has an
+//   access key, so Alt+F would put an "f" into a figure); Ctrl+Alt, AltGr on
+//   Windows, still types.
 // Every text field besides:
 // - shows the start of its text whenever it does not have the keyboard
 //   focus: after every Set text, and when the focus leaves it for another
