@@ -22,7 +22,7 @@ veltrane_test(ui_test_support_test veltrane_ui_test_main)
 add_executable(highdpi_test highdpi_test.cpp)
 target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
 gtest_discover_tests(highdpi_test
-  DISCOVERY_MODE PRE_TEST
+  ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
 
 # The real program started without a display and losing its display; it
@@ -33,7 +33,7 @@ if(NOT WIN32)
   target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
   target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
   add_dependencies(display_test veltrane)
-  gtest_discover_tests(display_test DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(display_test ${veltrane_discovery})
 else()
   add_test(NAME display_test COMMAND ${CMAKE_COMMAND} -E echo
     "SKIPPED: starting without a display and losing it are X11 and Wayland cases")
@@ -47,18 +47,18 @@ target_link_libraries(screen_test PRIVATE veltrane_ui_test_main GTest::gtest)
 set(small_screen "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/small_screen.json")
 gtest_discover_tests(screen_test
   TEST_SUFFIX .1024x768
-  DISCOVERY_MODE PRE_TEST
+  ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "${small_screen}")
 gtest_discover_tests(screen_test
   TEST_SUFFIX .scale3
-  DISCOVERY_MODE PRE_TEST
+  ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "${small_screen};QT_SCALE_FACTOR=3")
 # The program under a locale that writes a decimal comma; Qt's texts and the
 # decimal point must not follow it (ui_test_main picks the offscreen platform).
 add_executable(language_test language_test.cpp)
 target_link_libraries(language_test PRIVATE veltrane_ui_test_main Qt6::PrintSupport GTest::gtest)
 gtest_discover_tests(language_test
-  DISCOVERY_MODE PRE_TEST
+  ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8")
 
 # A static Qt (the Windows build) links in only its default platform plugin;
