@@ -144,14 +144,14 @@ class FieldsTest : public testing::ProgramTest {
   Form1& OpenForm1() {
     StartProgram();
     Form1& form1 = toolkit::WindowObject<Form1>();
-    QApplication::setActiveWindow(form1.form());
+    testing::ActivateWindow(form1.form());
     return form1;
   }
 
   Form4& OpenForm4() {
     toolkit::ShowWindow<Form4>();
     Form4& form4 = toolkit::WindowObject<Form4>();
-    QApplication::setActiveWindow(form4.form());
+    testing::ActivateWindow(form4.form());
     return form4;
   }
 

@@ -215,7 +215,7 @@ TEST_F(Form1Test, EveryCaptionCharacterHasAGlyphInItsFont) {
 }
 
 TEST_F(Form1Test, FocusOrderFollowsTheTabIndices) {
-  QApplication::setActiveWindow(form1.form());
+  testing::ActivateWindow(form1.form());
   const std::array order = {"Text1", "Text2",  "Text3",  "Text4",    "Command1",
                             "Command2", "Text5", "Text6", "Picture1", "Text7",
                             "Text8",  "Text9",  "Command3", "Text10", "Text11",

@@ -414,7 +414,7 @@ TEST_F(Form4Test, FontsColoursAndGlyphs) {
 // caret at the end of the text, a box without room scrolls the text left
 // ("青选择b"); without the focus, it cuts the last glyph off at the button.
 TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
-  QApplication::setActiveWindow(form4.form());
+  testing::ActivateWindow(form4.form());
   // The ink of one glyph of `text` (columns of its advance), as drawn in
   // `shown` and as drawn alone; the two are lined up on their first inked
   // column, the left edge of the first glyph.
@@ -493,7 +493,7 @@ TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
 }
 
 TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {
-  QApplication::setActiveWindow(form4.form());
+  testing::ActivateWindow(form4.form());
   const std::array order = {"Combo3", "Text4",  "Text3",  "Text2",   "Text1",
                             "Combo2", "Combo1", "Command1", "Combo3"};
   const auto focused = [] {

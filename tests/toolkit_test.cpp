@@ -216,7 +216,7 @@ TEST_F(ComboBoxTest, TypingAnEntrysTextClicksNothingEvenWithEnterOrFocusLeaving)
 TEST_F(ComboBoxTest, WheelPicksOnlyInTheBoxThatHasTheFocus) {
   QLineEdit other(&client);
   client.show();
-  QApplication::setActiveWindow(&client);
+  testing::ActivateWindow(&client);
   other.setFocus();
   const auto turnWheelDown = [this] {
     const QPointF inside(5, 5);

@@ -108,6 +108,14 @@ void BackspaceAtEnd(QLineEdit* field, int count) {
   }
 }
 
+void ActivateWindow(QWidget* window) {
+  // Activation goes through the platform, which answers with an event of
+  // its own; QApplication::setActiveWindow, which skipped it, is gone in
+  // Qt 6.5 and later.
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
+}
+
 void Click(QPushButton* button) {
   QTest::mouseClick(button, Qt::LeftButton);
 }

@@ -77,6 +77,9 @@ void BackspaceAtEnd(QLineEdit* field, int count);
 void Click(QPushButton* button);
 // Opens the combo box's list, moves to the entry and presses Enter on it.
 void Pick(QComboBox* comboBox, const QString& entry);
+// Makes the window the active one, as a click on its title bar does, and
+// returns once the platform says so.
+void ActivateWindow(QWidget* window);
 
 
 // The clock that the status bar panels and the calculation sheet read stands

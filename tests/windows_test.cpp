@@ -141,7 +141,7 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     }
     form->setWindowState(c.before);
     form->showMinimized();
-    QApplication::setActiveWindow(form1.form());
+    testing::ActivateWindow(form1.form());
     ASSERT_TRUE(form->isMinimized());
     const int beeps = toolkit::BeepCount();
 
@@ -314,7 +314,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
 TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
   form1.controls().关于->trigger();
   Form2& form2 = toolkit::WindowObject<Form2>();
-  QApplication::setActiveWindow(form2.form());
+  testing::ActivateWindow(form2.form());
   ASSERT_TRUE(form2.controls().Command1->hasFocus());
   const QImage focused = form2.controls().Command1->grab().toImage();
   form2.controls().Command1->clearFocus();

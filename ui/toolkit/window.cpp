@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -51,9 +52,41 @@ class LoadedWindowWidget : public QMainWindow {
   std::function<void()> onClosed_;
 };
 
+// Windows that the program takes down as it ends are not a user closing the
+// last window. Qt 6.5 and later answer that by posting a Quit event, which
+// would end the next event loop run (a test's) or, delivered in the same batch
+// of posted events, override the exit code the loop was ended with; Qt 6.4
+// quit at once. While this lives, closing the last window does neither.
+class QuitOnLastWindowClosedOff {
+ public:
+  QuitOnLastWindowClosedOff() : before_(QGuiApplication::quitOnLastWindowClosed()) {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+  }
+  ~QuitOnLastWindowClosedOff() { QGuiApplication::setQuitOnLastWindowClosed(before_); }
+  QuitOnLastWindowClosedOff(const QuitOnLastWindowClosedOff&) = delete;
+  QuitOnLastWindowClosedOff& operator=(const QuitOnLastWindowClosedOff&) = delete;
+
+ private:
+  bool before_;
+};
+
+// Empties the window slots when it is destroyed, which is how the emptying
+// waits for the event loop to have ended (below).
+class SlotEmptier : public QObject {
+ public:
+  ~SlotEmptier() override { EmptyWindowSlots(); }
+};
+
 // Empties the slots while the application that the windows belong to still
-// stands: when it leaves its event loop, or from its destructor (before it
+// stands: once it has left its event loop, or from its destructor (before it
 // takes down its widgets) when it is destroyed without having run one.
+//
+// Qt 6.4 emits aboutToQuit after the loop has ended; Qt 6.5 and later emit it
+// from QCoreApplication::exit(), while the loop is still in the middle of a
+// batch of posted events. Taking the windows down there would deliver events
+// that were queued after the exit (their deletion sends the posted deferred
+// deletes, which widens the batch). So inside a loop the emptying is posted
+// as a deferred delete, which exec() delivers once its loop has ended.
 void EmptySlotsWithApplication() {
   QPointer<QCoreApplication>& hooked = State().slotsEmptiedWith;
   QCoreApplication* application = QCoreApplication::instance();
@@ -62,7 +95,13 @@ void EmptySlotsWithApplication() {
   }
   hooked = application;
   QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                   [] { EmptyWindowSlots(); });
+                   [] {
+                     if (QThread::currentThread()->loopLevel() == 0) {
+                       EmptyWindowSlots();
+                     } else {
+                       (new SlotEmptier)->deleteLater();
+                     }
+                   });
   qAddPostRoutine([] { EmptyWindowSlots(); });
 }
 
@@ -162,6 +201,7 @@ QIcon ProgramIcon() {
 }
 
 void EndProgram() {
+  const QuitOnLastWindowClosedOff ending;
   for (const WindowSlot& slot : State().windowSlots) {
     slot.object->Close();
   }
@@ -169,6 +209,7 @@ void EndProgram() {
 }
 
 void EmptyWindowSlots() {
+  const QuitOnLastWindowClosedOff ending;
   // Taken out first: a window's destruction must not find itself in a slot.
   std::vector<WindowSlot> emptied = std::exchange(State().windowSlots, {});
   for (WindowSlot& slot : emptied) {
