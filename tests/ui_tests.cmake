@@ -25,12 +25,13 @@ gtest_discover_tests(highdpi_test
   ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
 
-# The real program started without a display and losing its display; it
-# starts Xvfb servers of its own. X11 and Wayland only: a Windows desktop has
-# no display to lose or to go without.
+# The real program started without a display, losing its display, and
+# started with Qt's own options, which change nothing; it starts Xvfb servers
+# of its own. X11 and Wayland only: a Windows desktop has no display to lose
+# or to go without.
 if(NOT WIN32)
   add_executable(display_test display_test.cpp)
-  target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+  target_link_libraries(display_test PRIVATE Qt6::Gui GTest::gtest GTest::gtest_main)
   target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
   add_dependencies(display_test veltrane)
   gtest_discover_tests(display_test ${veltrane_discovery})
