@@ -16,6 +16,9 @@ veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 veltrane_test(fields_test veltrane_ui_test_main)
 veltrane_test(ui_test_support_test veltrane_ui_test_main)
+veltrane_test(form2_test veltrane_ui_test_main)
+target_compile_definitions(form2_test PRIVATE
+  VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS=$<BOOL:${VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS}>)
 
 # The windows on a screen of two device pixels to the pixel (ui_test_main
 # picks the offscreen platform).
