@@ -58,7 +58,8 @@ if [ -f "$metainfo" ]; then
   elif grep -q "<screenshot " "$metainfo"; then
     fail "metainfo has a screenshot without VELTRANE_SCREENSHOT_URL"
   fi
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+  homepage=$(sed -n 's/^VELTRANE_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+  "$(dirname "$0")/validate_metainfo.sh" "$metainfo" "$homepage" || fail "appstreamcli validate"
 fi
 
 # Debian's documentation: the licence in the machine-readable copyright

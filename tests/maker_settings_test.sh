@@ -41,8 +41,9 @@ package_field() {
   cmake -P "$build/field.cmake" 2>&1
 }
 metainfo=packaging/io.github.veltrane.Veltrane.metainfo.xml
-valid_metainfo() {
-  appstreamcli validate --no-net "$build/$metainfo" >/dev/null || fail "appstreamcli validate"
+valid_metainfo() {  # valid_metainfo <the homepage set, or "">
+  "$(dirname "$0")/validate_metainfo.sh" "$build/$metainfo" "$1" >/dev/null \
+    || fail "appstreamcli validate"
 }
 
 # LICENSE names the makers and the year of the copyright.
@@ -59,7 +60,7 @@ has "$metainfo" "  <developer_name>$holder</developer_name>"
 for text in '<url ' '<update_contact>' '<screenshot' 'example'; do
   lacks "$metainfo" "$text"
 done
-valid_metainfo
+valid_metainfo ""
 for text in Upstream-Contact Source: example; do
   lacks packaging/copyright "$text"
 done
@@ -85,7 +86,7 @@ has "$metainfo" '  <developer_name>Smith &amp; Sons "Cables" \ $1</developer_nam
 has "$metainfo" '  <url type="homepage">https://shop.example/veltrane?a=1&amp;b=2</url>'
 has "$metainfo" '  <update_contact>service@shop.example</update_contact>'
 has "$metainfo" '      <image>https://shop.example/form1.png</image>'
-valid_metainfo
+valid_metainfo 'https://shop.example/veltrane?a=1&b=2'
 has packaging/copyright "Upstream-Contact: $vendor <service@shop.example>"
 has packaging/copyright 'Source: https://shop.example/veltrane?a=1&b=2'
 [ "$(package_field CPACK_DEBIAN_PACKAGE_MAINTAINER)" = "$vendor <service@shop.example>" ] \
