@@ -9,7 +9,10 @@
 #include "ui/toolkit/window.h"
 
 int main(int argc, char* argv[]) {
-  // Ends the program with one line and status 1 when there is no display.
+  // The program takes no command line: Qt sees argv[0] alone, so that its
+  // own options (-reverse, -style, -platform, ...) change nothing; the
+  // windowing system comes from QT_QPA_PLATFORM or the system. Ends the
+  // program with one line and status 1 when there is no display.
   QApplication application = veltrane::toolkit::StartApplication(argc, argv);
   // The id of the installed menu entry: desktops find the program's name and
   // icon through it and group its windows under it.

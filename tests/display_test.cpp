@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Veltrane: the real program without a display, and losing its display while
-// it runs. Each case starts `veltrane` in a process of its own; the display
-// cases run it on an Xvfb server of their own.
+// Veltrane: the real program without a display, losing its display while it
+// runs, and started with Qt's own command-line options, which it ignores.
+// Each case starts `veltrane` in a process of its own; the display cases run
+// it on an Xvfb server of their own.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,4 +196,140 @@ TEST(DisplayLossTest, ProgramEndsWithQtsMessageAndStatusOneWithoutCrashing) {
   }
 }
 
+// ---- Qt's own options on the command line ---------------------------------
+
+// Ends the program when it goes out of scope.
+class RunningProgram {
+ public:
+  RunningProgram(const QString& display, const QStringList& arguments) {
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert("DISPLAY", display);
+    program_.setProcessEnvironment(environment);
+    program_.start(QStringLiteral(VELTRANE_PROGRAM), arguments);
+    program_.waitForStarted(kWaitMilliseconds);
+  }
+  ~RunningProgram() {
+    program_.kill();
+    program_.waitForFinished(kWaitMilliseconds);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  qint64 pid() const { return program_.processId(); }
+
+ private:
+  QProcess program_;
+};
+
+// The window as the X server shows it, or a null image when it cannot be read.
+QImage Grab(const QString& display, const QString& window) {
+  QProcess import;
+  QProcessEnvironment environment = WithoutDisplay();
+  environment.insert("DISPLAY", display);
+  import.setProcessEnvironment(environment);
+  import.start(QStringLiteral("import"), {"-window", window, "png:-"});
+  if (!import.waitForFinished(kWaitMilliseconds) || import.exitCode() != 0) {
+    return {};
+  }
+  return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// Drawn into: a window the program has not painted yet is of one colour.
+bool Painted(const QImage& image) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height() && colours.size() < 8; ++y) {
+    for (int x = 0; x < image.width() && colours.size() < 8; ++x) {
+      colours.insert(image.pixel(x, y));
+    }
+  }
+  return colours.size() >= 8;
+}
+
+// What a person sees of the program's first window: its caption and the
+// pictures of it as drawn.
+struct Seen {
+  QString caption;
+  std::vector<QImage> pictures;
+};
+
+bool Shows(const Seen& seen, const QImage& picture) {
+  return std::find(seen.pictures.begin(), seen.pictures.end(), picture) != seen.pictures.end();
+}
+
+// Starts the program and grabs its first window for a second and a half
+// once drawn, long enough to see the field's blinking caret both shown and
+// hidden, or until a picture of `alike` shows up.
+Seen SeeProgram(const QString& display, const QStringList& arguments, const Seen& alike = {}) {
+  RunningProgram program(display, arguments);
+  const QString window =
+      XdoTool(display, {"search", "--sync", "--onlyvisible", "--pid", QString::number(program.pid())})
+          .section(u'\n', 0, 0);
+  if (window.isEmpty()) {
+    return {};
+  }
+  Seen seen{XdoTool(display, {"getwindowname", window}), {}};
+  QElapsedTimer sinceFirstPainted;
+  while (!sinceFirstPainted.isValid() || sinceFirstPainted.elapsed() < 1500) {
+    const QImage picture = Grab(display, window);
+    if (picture.isNull()) {
+      break;
+    }
+    if (Painted(picture)) {
+      if (!sinceFirstPainted.isValid()) {
+        sinceFirstPainted.start();
+      }
+      seen.pictures.push_back(picture);
+      if (Shows(alike, picture)) {
+        break;
+      }
+    }
+  }
+  return seen;
+}
+
+bool ShareAPicture(const Seen& one, const Seen& other) {
+  return std::any_of(one.pictures.begin(), one.pictures.end(),
+                     [&other](const QImage& picture) { return Shows(other, picture); });
+}
+
+TEST(CommandLineTest, QtsOwnOptionsChangeNothing) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    }
+  }
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+  // The main window as the program shows it when started without arguments.
+  Seen plain = SeeProgram(display.name(), {});
+  ASSERT_EQ(plain.caption.toStdString(), "Veltrane1.0");
+  ASSERT_FALSE(plain.pictures.empty()) << "the main window was never drawn";
+
+  struct Case {
+    const char* rule;
+    QStringList arguments;
+  };
+  const Case cases[] = {
+      {"-reverse would mirror the window", {"-reverse"}},
+      {"-style would draw every control in another style", {"-style", "windows"}},
+      {"-qwindowtitle would replace the caption, -qwindowgeometry move and size the window",
+       {"-qwindowtitle", "测试", "-qwindowgeometry", "200x150+0+0"}},
+      {"-platform would take the window off the X display", {"-platform", "offscreen"}},
+      {"a file name or an option of its own is not read either", {"--help", "busbar.txt"}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.rule);
+    const Seen seen = SeeProgram(display.name(), row.arguments, plain);
+    ASSERT_FALSE(seen.pictures.empty()) << "no window drawn on the X display";
+    EXPECT_EQ(seen.caption.toStdString(), "Veltrane1.0");
+    // The status bar's clock may have turned to the next minute meanwhile:
+    // a picture that differs is compared with a new plain start once more.
+    if (!ShareAPicture(seen, plain)) {
+      plain = SeeProgram(display.name(), {});
+    }
+    EXPECT_TRUE(ShareAPicture(seen, plain)) << "the window looks otherwise than without arguments";
+  }
+}
+
 }  // namespace
+

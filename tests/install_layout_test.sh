@@ -51,8 +51,15 @@ if [ -f "$metainfo" ]; then
   grep -q "<id>$id</id>" "$metainfo" || fail "metainfo has another id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "metainfo launches another entry"
-  grep -q "<screenshot " "$metainfo" || fail "metainfo has no screenshot"
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+  # A screenshot where the build gives its address, and none made up.
+  screenshot=$(sed -n 's/^VELTRANE_SCREENSHOT_URL:STRING=//p' "$build/CMakeCache.txt")
+  if [ -n "$screenshot" ]; then
+    grep -q "<screenshot " "$metainfo" || fail "metainfo has no screenshot"
+  elif grep -q "<screenshot " "$metainfo"; then
+    fail "metainfo has a screenshot without VELTRANE_SCREENSHOT_URL"
+  fi
+  homepage=$(sed -n 's/^VELTRANE_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+  "$(dirname "$0")/validate_metainfo.sh" "$metainfo" "$homepage" || fail "appstreamcli validate"
 fi
 
 # Debian's documentation: the licence in the machine-readable copyright

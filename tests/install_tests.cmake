@@ -15,3 +15,11 @@ add_test(NAME install_layout
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_layout_test.sh ${PROJECT_BINARY_DIR}
     ${VELTRANE_APP_ID} "${icon_sizes}")
 set_tests_properties(install_layout PROPERTIES LABELS install)
+
+# The maker named from the build settings in the About window and in every
+# package file, in a build of the project's own settings and in a shop's.
+# Configures the tree afresh twice; builds nothing.
+add_test(NAME maker_settings
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/maker_settings_test.sh ${PROJECT_SOURCE_DIR}
+    ${CMAKE_GENERATOR} ${CMAKE_CXX_COMPILER})
+set_tests_properties(maker_settings PROPERTIES LABELS install)

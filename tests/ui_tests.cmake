@@ -16,6 +16,9 @@ veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 veltrane_test(fields_test veltrane_ui_test_main)
 veltrane_test(ui_test_support_test veltrane_ui_test_main)
+veltrane_test(form2_test veltrane_ui_test_main)
+target_compile_definitions(form2_test PRIVATE
+  VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS=$<BOOL:${VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS}>)
 
 # The windows on a screen of two device pixels to the pixel (ui_test_main
 # picks the offscreen platform).
@@ -25,12 +28,13 @@ gtest_discover_tests(highdpi_test
   ${veltrane_discovery}
   PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
 
-# The real program started without a display and losing its display; it
-# starts Xvfb servers of its own. X11 and Wayland only: a Windows desktop has
-# no display to lose or to go without.
+# The real program started without a display, losing its display, and
+# started with Qt's own options, which change nothing; it starts Xvfb servers
+# of its own. X11 and Wayland only: a Windows desktop has no display to lose
+# or to go without.
 if(NOT WIN32)
   add_executable(display_test display_test.cpp)
-  target_link_libraries(display_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+  target_link_libraries(display_test PRIVATE Qt6::Gui GTest::gtest GTest::gtest_main)
   target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
   add_dependencies(display_test veltrane)
   gtest_discover_tests(display_test ${veltrane_discovery})

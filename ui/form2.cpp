@@ -2,11 +2,13 @@
 // Veltrane: the About window.
 #include "ui/form2.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 
 #include <array>
 
+#include "ui/maker_settings.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/texts.h"
 
@@ -22,18 +24,31 @@ constexpr toolkit::WindowLayout kForm2{
     {7440, 1665, 4290, 3090}};
 
 // Every control in the window's default font. Labels wrap at their width:
-// Label6 is two lines high for a long company name. The contact data are
-// placeholders (example.com, an unassigned number range).
+// Label6 is two lines high for a long company name. The contact labels
+// carry their prefixes; the maker's values are put after them as the window
+// is built.
 constexpr std::array kControls = {
-    //           name        kind                     caption                                 left  top   width height tab
-    ControlRow{"Label2",   ControlKind::Label,      "程序名称：Veltrane软件",               {120,  120,  4095, 255},  1},
-    ControlRow{"Label7",   ControlKind::Label,      "说明：本软件作查询和计算",             {120,  480,  4095, 255},  2},
-    ControlRow{"Label1",   ControlKind::Label,      "版本：1.0",                            {120,  840,  4095, 255},  3},
-    ControlRow{"Label4",   ControlKind::Label,      "QQ：800000000",                        {120,  1560, 1335, 255},  4},
-    ControlRow{"Label8",   ControlKind::Label,      "电话：010-00000000",                   {1560, 1560, 1815, 255},  5},
-    ControlRow{"Label5",   ControlKind::Label,      "E-mail：info@example.com",             {120,  1920, 2655, 255},  6},
-    ControlRow{"Label6",   ControlKind::Label,      "公司：维尔特兰电工材料有限公司（示例）", {120, 2280, 4095, 375},  7},
-    ControlRow{"Command1", ControlKind::PushButton, "确  定",                               {1560, 2640, 975,  375},  0},
+    //           name        kind                     caption                     left  top   width height tab
+    ControlRow{"Label2",   ControlKind::Label,      "程序名称：Veltrane软件",   {120,  120,  4095, 255},  1},
+    ControlRow{"Label7",   ControlKind::Label,      "说明：本软件作查询和计算", {120,  480,  4095, 255},  2},
+    ControlRow{"Label1",   ControlKind::Label,      "版本：1.0",                {120,  840,  4095, 255},  3},
+    ControlRow{"Label4",   ControlKind::Label,      "QQ：",                     {120,  1560, 1335, 255},  4},
+    ControlRow{"Label8",   ControlKind::Label,      "电话：",                   {1560, 1560, 1815, 255},  5},
+    ControlRow{"Label5",   ControlKind::Label,      "E-mail：",                 {120,  1920, 2655, 255},  6},
+    ControlRow{"Label6",   ControlKind::Label,      "公司：",                   {120,  2280, 4095, 375},  7},
+    ControlRow{"Command1", ControlKind::PushButton, "确  定",                   {1560, 2640, 975,  375},  0},
+};
+
+// Which value follows which label's prefix.
+struct ContactLineRow {
+  const char* label;
+  std::string_view MakerContacts::*value;
+};
+constexpr std::array kContactLines = {
+    ContactLineRow{"Label4", &MakerContacts::qq},
+    ContactLineRow{"Label8", &MakerContacts::telephone},
+    ContactLineRow{"Label5", &MakerContacts::email},
+    ContactLineRow{"Label6", &MakerContacts::company},
 };
 
 // The member that holds the button; checked against the table each time
@@ -45,10 +60,26 @@ constexpr std::array kBindings = {
 
 }  // namespace
 
-Form2::Form2() : Window(kForm2) {}
+MakerContacts BuiltMakerContacts() {
+  return {.qq = maker_settings::kSupportQq,
+          .telephone = maker_settings::kSupportPhone,
+          .email = maker_settings::kSupportEmail,
+          .company = maker_settings::kVendor};
+}
+
+Form2::Form2() : Form2(BuiltMakerContacts()) {}
+
+Form2::Form2(const MakerContacts& contacts) : Window(kForm2), contacts_(contacts) {}
 
 void Form2::Build(QMainWindow& form, QWidget& client) {
-  toolkit::CreateControls(client, kControls);
+  const toolkit::ControlsByName created = toolkit::CreateControls(client, kControls);
+  for (const ContactLineRow& line : kContactLines) {
+    QLabel* label = created.get<QLabel>(line.label);
+    const std::string_view value = contacts_.*line.value;
+    // Shown as given: a "<" in a maker's name starts no markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(label->text() + QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+  }
   toolkit::BindControlsOrDie(kForm2.name, form, controls_, kBindings, kControls);
 
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });

@@ -106,19 +106,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
                             text});
 }
 
-// The windowing systems Qt will try, in order: "-platform name" on the
-// command line wins over QT_QPA_PLATFORM, which may list several, each with
-// options after a colon.
-QStringList RequestedPlatforms(int argc, char** argv) {
-  QString request;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0) {
-      request = QString::fromLocal8Bit(argv[i + 1]);
-    }
-  }
-  if (request.isEmpty()) {
-    request = EnvironmentValue("QT_QPA_PLATFORM");
-  }
+// The windowing systems Qt will try, in order: QT_QPA_PLATFORM may list
+// several, each with options after a colon.
+QStringList RequestedPlatforms() {
+  const QString request = EnvironmentValue("QT_QPA_PLATFORM");
   QStringList platforms;
   for (const QString& entry : request.split(u';', Qt::SkipEmptyParts)) {
     platforms << entry.section(u':', 0, 0).trimmed();
@@ -137,13 +128,21 @@ QStringList RequestedPlatforms(int argc, char** argv) {
 
 }  // namespace
 
-QApplication StartApplication(int& argc, char** argv) {
+QApplication StartApplication(int argc, char** argv) {
+  // Qt reads its options from the list it is given and keeps a reference to
+  // the count and the list for the application's lifetime: both live here,
+  // with the program's path alone (argv[0] lives as long as the process).
+  static int qtArgumentCount = 0;
+  static char* qtArguments[] = {nullptr, nullptr};
+  qtArgumentCount = argc > 0 && argv[0] != nullptr ? 1 : 0;
+  qtArguments[0] = qtArgumentCount > 0 ? argv[0] : nullptr;
+
   PlatformStart start;
-  start.program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+  start.program = qtArgumentCount > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
   if (start.program.isEmpty()) {
     start.program = QStringLiteral("veltrane");
   }
-  start.platforms = RequestedPlatforms(argc, argv);
+  start.platforms = RequestedPlatforms();
   starting = &start;
   start.previousHandler = qInstallMessageHandler(HoldMessage);
 
@@ -167,7 +166,7 @@ QApplication StartApplication(int& argc, char** argv) {
     }
   } passOn{start};
 
-  return QApplication(argc, argv);
+  return QApplication(qtArgumentCount, qtArguments);
 }
 
 // ---- Language ------------------------------------------------------------

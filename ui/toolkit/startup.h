@@ -8,8 +8,11 @@
 
 namespace veltrane::toolkit {
 
-// The application object on the windowing system Qt is asked for (the
-// -platform argument, QT_QPA_PLATFORM, or the system's own: X11 on Linux).
+// The application object on the windowing system Qt is asked for
+// (QT_QPA_PLATFORM, or the system's own: X11 on Linux). The program takes no
+// command line: Qt is shown argv[0] alone, so that none of its own options
+// (-platform, -style, -reverse, -qwindowtitle, -qwindowgeometry, -display, ...)
+// changes the program; every other argument is ignored.
 // When that system cannot be started it does not return: the program writes
 // one line to stderr that says what is missing and how to start it, and ends
 // at once with status 1, in place of Qt's abort (status 134) with its advice
@@ -24,7 +27,9 @@ namespace veltrane::toolkit {
 //      on a virtual display: QT_QPA_PLATFORM=xcb xvfb-run -a veltrane"
 // (each one line). Messages Qt logs while the platform starts are held back
 // and passed on once it has started; they are dropped when it fails.
-QApplication StartApplication(int& argc, char** argv);
+// Makes one application at a time: the argument list Qt keeps a reference to
+// is the function's own.
+QApplication StartApplication(int argc, char** argv);
 
 // The program speaks simplified Chinese only, whatever the system's locale:
 // UseChineseInterface makes Qt's own texts (the fields' context menus, the
