@@ -344,7 +344,7 @@ ReadSheet ReadSheetBack(const QString& pdf, const CalculationSheet& sheet) {
         continue;
       }
       if (labelled != nullptr) {
-        const QString text = WithoutBlanks(line.mid(static_cast<qsizetype>(QString::fromStdString(labelled->label).size())));
+        const QString text = WithoutBlanks(line.mid(QString::fromStdString(labelled->label).size()));
         ReadField* last = read.fields.empty() ? nullptr : &read.fields.back();
         const std::size_t index = read.fields.size() - 1;
         const bool goesOn = continuedTitle && !boxes && last != nullptr && last->label == labelled->label &&
@@ -645,7 +645,8 @@ TEST_F(CalculationSheetTest, AClusterWiderThanTheBoxStaysInsideIt) {
     static const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     for (const QRegularExpressionMatch& match :
          word.globalMatch(QString::fromStdString(Poppler("pdftotext", {"-bbox", pdf, "-"})))) {
-      words.emplace(match.captured(3).toStdString(), std::pair(match.captured(1).toDouble(), match.captured(2).toDouble()));
+      words.emplace(match.captured(3).toStdString(),
+                    std::pair(match.captured(1).toDouble(), match.captured(2).toDouble()));
     }
     ASSERT_EQ(words.count("70"), 1u);
     ASSERT_EQ(words.count("重量(kg)"), 1u);
@@ -658,7 +659,8 @@ TEST_F(CalculationSheetTest, AClusterWiderThanTheBoxStaysInsideIt) {
     // The page at 144 dpi, two pixels to the point, without smoothing, so
     // that thin strokes are ink.
     constexpr int kPixelsPerPoint = 2;
-    const std::string png = Poppler("pdftoppm", {"-r", "144", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf});
+    const std::string png =
+        Poppler("pdftoppm", {"-r", "144", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf});
     const QImage page = QImage::fromData(QByteArray::fromStdString(png), "PNG");
     ASSERT_FALSE(page.isNull());
     const auto pixels = [](double points) { return static_cast<int>(std::lround(points * kPixelsPerPoint)); };
@@ -1064,7 +1066,8 @@ TEST_F(PrintItemTest, MoreThanTwentyPagesAskFirst) {
   EXPECT_TRUE(asked->isVisible());
   EXPECT_EQ(asked->windowModality(), Qt::WindowModal);
   EXPECT_EQ(asked->parentWidget(), form1.form());
-  const QRegularExpressionMatch count = QRegularExpression("^计算单共有 (\\d+) 页，确定要打印吗？$").match(asked->text());
+  const QRegularExpressionMatch count =
+      QRegularExpression("^计算单共有 (\\d+) 页，确定要打印吗？$").match(asked->text());
   ASSERT_TRUE(count.hasMatch()) << asked->text().toStdString();
   const int total = count.captured(1).toInt();
   EXPECT_GT(total, toolkit::kPagesPrintedWithoutAsking);
