@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -199,9 +198,7 @@ void Form1::打印1Click() {
       },
   };
   toolkit::Print(*form(), kPrintJobName,
-                 [sheet](QPainter& painter, QPrinter& printer) {
-                   DrawCalculationSheet(sheet, painter, printer);
-                 });
+                 [sheet](const QPaintDevice& device) { return LayOutCalculationSheet(sheet, device); });
 }
 
 // Closes this window only; the flat wire and About windows stay open.

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: the calculation sheet that the main window prints: the program's
 // name, the date and time, and every busbar and rod field under its label.
-// The sheet is made of texts only; drawing it computes nothing.
+// The sheet is made of texts only; laying it out and drawing it compute
+// nothing.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/printing.h"
+
 class QPagedPaintDevice;
-class QPainter;
+class QPaintDevice;
 
 namespace veltrane {
 
@@ -31,29 +34,45 @@ struct CalculationSheet {
   std::vector<SheetSection> sections;
 };
 
-// Draws the sheet on the pages of `device` with `painter`, begun on it, from
-// the top down: the program's name; "日期：" with the date beside "时间：" with
-// the time; then each section's title and its lines, a label with its text in
-// a framed box to the right of it. Texts are drawn whole and exactly as
-// given, leading blanks included; a text wider than its box wraps within it,
-// between any two characters (figures have no blanks to break at), and the
-// box grows down to hold it. An empty text leaves its box empty. A line that
-// no longer fits on the page goes on a new page, its title with it when it
-// is a section's first; a box taller than a page goes on over pages.
-// Lengths are in millimetres and fonts in points, so a 1200 dpi printer and a
-// 96 dpi image show the same sheet, in the windows' GB2312 faces; the main
+// Lays the sheet out on the pages of `device`, from the top down.
+// Every page begins with the same heading: the program's name, then
+// "日期：" with the date beside "时间：" with the time, above a rule; and
+// ends with "第 N 页，共 M 页" centred at its foot.
+// Below the heading come each section's title and its lines, a label with
+// its text in a framed box to the right of it. Texts are drawn whole and
+// exactly as given, leading blanks included; a text wider than its box
+// wraps within it, between any two characters (figures have no blanks to
+// break at), and the box grows down to hold it. A character cluster wider
+// than the box on its own (a run of conjoining jamo, a consonant with many
+// vowel signs) breaks between its code points, and a single code point
+// wider than the box is drawn narrowed to fit it: nothing reaches past its
+// box. An empty text leaves its box empty.
+// Pages fill from the top down. A box that does not fit below the rows
+// before it starts there all the same and goes on over the next page, or
+// pages, where at least three of its lines stay on each side of every
+// break; one that cannot break so (a box of up to five lines) goes whole
+// onto the next page. A section's title never stands alone at the foot of a
+// page; a section that goes on over a page break repeats its title at the
+// top of the new page, marked as continued ("铜排（续）"), and a box that goes
+// on repeats its label there.
+// Lengths are in millimetres and fonts in points, so a 1200 dpi printer and
+// a 96 dpi image show the same sheet, in the windows' GB2312 faces; the main
 // window's sheet, with texts that fit their boxes, fills less than half of
 // an A4 page.
 // Read back as text, line by line:
 //   {"Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"价格 (元)", " 249.2"}}}}}
-//     -> "Veltrane1.0" / "日期：2007-11-15  时间：11:28" / "铜排" / "价格 (元)  249.2"
+//     -> "Veltrane1.0" / "日期：2007-11-15  时间：11:28" / "铜排" /
+//        "价格 (元)  249.2" / "第 1 页，共 1 页"
 //   a line {"重量(kg)", ""} -> "重量(kg)" alone
 //   a line {"重量(kg)", 60 digits} -> "重量(kg)" with the first digits that
 //     fit the box, then the rest of them on the lines below
-void DrawCalculationSheet(const CalculationSheet& sheet, QPainter& painter, QPagedPaintDevice& device);
+//   a section {"铜棒", 3 lines of 3000 digits} -> 3 pages; pages 2 and 3
+//     begin, below the heading, with "铜棒（续）" and the label of the box
+//     that goes on
+toolkit::LaidOutPages LayOutCalculationSheet(const CalculationSheet& sheet, const QPaintDevice& device);
 
-// The same with a painter of its own; false when painting could not begin
-// or end on the device.
+// Every page of the sheet, in order, with a painter of its own; false when
+// painting could not begin or end on the device or a page could not start.
 bool DrawCalculationSheet(const CalculationSheet& sheet, QPagedPaintDevice& device);
 
 }  // namespace veltrane

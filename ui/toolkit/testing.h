@@ -33,7 +33,8 @@ SetTextObserver SetSetTextObserver(SetTextObserver observer);
 // Stands in for the user at the print dialog: it gets the printer as the
 // dialog would show it, sets it up, and tells whether the user accepted.
 // While one is set, Print asks it instead of opening the dialog and draws
-// (and opens any failure message) before it returns. Returns the previous
+// (or opens its question before many pages, and any failure message) before
+// it returns. Returns the previous
 // stand-in; an empty one brings the system dialog back.
 using PrintDialogStandIn = std::function<bool(QPrinter& printer)>;
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn);
