@@ -14,10 +14,10 @@ namespace veltrane::toolkit {
 
 // The most characters (Unicode code points) that a text field or the edit
 // part of a combo box holds: far beyond any figure a person types or the
-// program writes, and short enough that a keystroke and the repaint after it stay a
-// small part of a 60 Hz frame (16.7 ms) at this length, with room for a
-// machine several times slower than the one measured (keystroke_bench's
-// figures at the bound).
+// program writes, and short enough that a keystroke and the repaint after it
+// stay well within a 60 Hz frame (16.7 ms) on a machine several times slower
+// than a current one. Their time grows with the length, nearly all of it Qt's
+// own text layout (bench/field_length_bench.cpp measures it at the bound).
 inline constexpr qsizetype kFieldMostCharacters = 20'000;
 
 // A text as it lands in a field: each tab and each line end (LF, CR, CR LF
