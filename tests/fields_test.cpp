@@ -295,6 +295,16 @@ void DropAtEnd(QLineEdit* field, const QString& text) {
   DropAt(field, text, QPointF(field->width() - 4, field->height() / 2.0));
 }
 
+// Brings the window to the front through the platform, as a click on it
+// does, and lets the activation arrive: the windows' fields get the focus
+// events a user's switch gives them, and no activation the platform still
+// has queued can bring another window back later.
+void BringToFront(QWidget* window) {
+  window->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), window);
+}
+
 // The windows with their keyboard focus, as the user has it: a field that
 // takes the focus raises FocusOut in the one that had it.
 class FieldsTest : public testing::ProgramTest {
@@ -302,14 +312,14 @@ class FieldsTest : public testing::ProgramTest {
   Form1& OpenForm1() {
     StartProgram();
     Form1& form1 = toolkit::WindowObject<Form1>();
-    QApplication::setActiveWindow(form1.form());
+    BringToFront(form1.form());
     return form1;
   }
 
   Form4& OpenForm4() {
     toolkit::ShowWindow<Form4>();
     Form4& form4 = toolkit::WindowObject<Form4>();
-    QApplication::setActiveWindow(form4.form());
+    BringToFront(form4.form());
     return form4;
   }
 
@@ -477,7 +487,7 @@ TEST_F(FieldsTest, TabAndShiftTabShowAFieldFromItsStart) {
            resistance},
   };
   for (const Case& c : cases) {
-    QApplication::setActiveWindow(c.window);
+    BringToFront(c.window);
     c.from->setFocus();
     QTest::keyClick(c.from, c.key);
     ASSERT_EQ(QApplication::focusWidget(), c.field) << c.rule;
@@ -502,15 +512,15 @@ TEST_F(FieldsTest, AWindowBehindAnotherAndBackShowsItsFieldsFromTheStart) {
   ASSERT_FALSE(price->hasFocus());
   EXPECT_TRUE(Draws(price, ShortenedAsExpected(price)));
 
-  QApplication::setActiveWindow(form1.form());
+  BringToFront(form1.form());
   ASSERT_TRUE(price->hasFocus());
   EXPECT_EQ(price->cursorPosition(), 0);
   EXPECT_TRUE(ViewStartsAtTheText(price));
 
   // The whole text selected, as Tab leaves it: still selected after.
   price->setSelection(static_cast<int>(price->text().size()), -static_cast<int>(price->text().size()));
-  QApplication::setActiveWindow(form4.form());
-  QApplication::setActiveWindow(form1.form());
+  BringToFront(form4.form());
+  BringToFront(form1.form());
   EXPECT_EQ(price->selectedText(), price->text());
   EXPECT_EQ(price->cursorPosition(), 0);
   EXPECT_TRUE(ViewStartsAtTheText(price));
@@ -659,11 +669,7 @@ TEST_F(FieldsTest, TooltipsShowInAWindowBehindAnother) {
            " 21175.04231"},
   };
   for (const Case& c : cases) {
-    // Through the platform, as a user's click on the window does: the
-    // windows opened above were activated by it too, and a window that
-    // only Qt's widgets take for the front would not stay there.
-    c.front->activateWindow();
-    QCoreApplication::processEvents();
+    BringToFront(c.front);
     EXPECT_EQ(RestingMouseTip(c.field), c.tip) << c.rule;
     EXPECT_EQ(QApplication::activeWindow(), c.front) << c.rule;
   }
@@ -795,7 +801,7 @@ TEST_F(FieldsTest, AFieldTakesATextUpToTheBoundAndStillComputes) {
 TEST_F(FieldsTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
   Form1& form1 = OpenForm1();
   Form4& form4 = OpenForm4();
-  QApplication::setActiveWindow(form1.form());
+  BringToFront(form1.form());
   const QString bound = QLocale(QLocale::Chinese, QLocale::China).toString(kBound);
   const QString tooLong = "超过了本栏最多 " + bound + " 个字符的限度，";
   const QString clipboardKept = "剪贴板里的文本没有改变。";
@@ -843,7 +849,7 @@ TEST_F(FieldsTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
            "粘贴的文本有 8,000,000 个字符，" + tooLong + "所以没有粘贴。" + clipboardKept},
   };
   for (const Case& c : cases) {
-    QApplication::setActiveWindow(c.field->window());
+    BringToFront(c.field->window());
     toolkit::SetText(c.field, c.held.toStdString());
     const bool couldUndo = c.field->isUndoAvailable();
     const QSignalSpy edits(c.field, &QLineEdit::textEdited);

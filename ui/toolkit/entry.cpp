@@ -171,8 +171,9 @@ class NoLongerThanTheBound : public QValidator {
 class RefusalNote : public QLabel {
  public:
   RefusalNote(QLineEdit& edit, QWidget* keysFrom)
-      : QLabel(edit.window()), edit_(edit), keysFrom_(keysFrom) {
+      : QLabel(edit.window()), edit_(&edit), keysFrom_(keysFrom) {
     setObjectName(QStringLiteral("veltrane_refusal_note"));
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMargin(2);
@@ -231,13 +232,13 @@ class RefusalNote : public QLabel {
 
  private:
   bool IsEditOrItsBox(const QObject* watched) const {
-    return watched == &edit_ || (keysFrom_ != nullptr && watched == keysFrom_);
+    return watched == edit_ || (keysFrom_ != nullptr && watched == keysFrom_);
   }
 
   void Place() {
     constexpr int kMarginPixels = 4;
     QWidget* window = parentWidget();
-    const QRect field(edit_.mapTo(window, QPoint(0, 0)), edit_.size());
+    const QRect field(edit_->mapTo(window, QPoint(0, 0)), edit_->size());
     const int widest = std::max(1, window->width() - 2 * kMarginPixels);
     const int width = std::min(sizeHint().width(), widest);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
@@ -249,7 +250,8 @@ class RefusalNote : public QLabel {
     setGeometry(left, top, width, height);
   }
 
-  QLineEdit& edit_;
+  // The note lives in the window, beside the edit; the edit may go first.
+  QPointer<QLineEdit> edit_;
   QPointer<QWidget> keysFrom_;
 };
 
@@ -267,7 +269,9 @@ class EntryGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (edit_.isReadOnly()) {
+    // An edit being destroyed still gets events from ~QWidget, when it is
+    // no longer a QLineEdit: there is no text to guard then.
+    if (qobject_cast<QLineEdit*>(static_cast<QObject*>(&edit_)) == nullptr || edit_.isReadOnly()) {
       return false;
     }
     switch (event->type()) {

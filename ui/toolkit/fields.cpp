@@ -301,6 +301,7 @@ class FieldBehaviour : public QObject {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
           field_.setCursorPosition(0);
         }
+        clickTookFocus_ = false;
         return false;
       }
       case QEvent::MouseButtonPress:
@@ -392,8 +393,8 @@ class FieldBehaviour : public QObject {
       paintedText_ = text;
       paintedRoom_ = room;
       paintedFont_ = field_.font();
-      shortened_ = TextFits(field_) ? QString() : ShortenedText(text, field_.font(), room);
-      fits_ = shortened_.isNull();
+      fits_ = TextFits(field_);
+      shortened_ = fits_ ? QString() : ShortenedText(text, field_.font(), room);
     }
     if (fits_) {
       return false;
@@ -468,8 +469,9 @@ class NoEntryUntilPicked : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A box being destroyed is no longer a QComboBox when its list goes.
     auto* list = qobject_cast<QAbstractItemView*>(watched);
-    if (list == nullptr || comboBox_.currentIndex() >= 0) {
+    if (list == nullptr || qobject_cast<QComboBox*>(parent()) == nullptr || comboBox_.currentIndex() >= 0) {
       return false;
     }
     switch (event->type()) {
