@@ -131,10 +131,9 @@ bool ViewStartsAtTheText(QLineEdit* field) {
   return CaretRect(field).x() == reference->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
 }
 
-// The tooltip that resting the mouse on the field shows, as plain text;
-// empty when none shows.
+// Hides the tooltips shown before: one that is being hidden stays visible
+// for a moment.
 void HideTooltips() {
-  // A tooltip that is being hidden stays visible for a moment: hide it now.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->objectName() == "qtooltip_label") {
       widget->hide();
@@ -142,6 +141,7 @@ void HideTooltips() {
   }
 }
 
+// The tooltip that shows, as plain text; empty when none shows.
 QString ShownTip() {
   if (!QToolTip::isVisible()) {
     return {};
@@ -151,7 +151,8 @@ QString ShownTip() {
   return tip.toPlainText();
 }
 
-// The tooltip event that Qt sends when the mouse rests, sent at once.
+// The tooltip that resting the mouse on the field shows: the event that Qt
+// sends when the mouse rests, sent at once.
 QString HoverTip(QLineEdit* field) {
   HideTooltips();
   const QPoint inside(4, field->height() / 2);
