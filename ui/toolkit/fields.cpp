@@ -2,130 +2,252 @@
 // Veltrane: how fields show and take text; compact combo box metrics.
 #include "ui/toolkit/fields.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComplex>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QToolTip>
-#include <QValidator>
 
 #include <algorithm>
-#include <limits>
+#include <vector>
+
+#include "ui/toolkit/entry.h"
 
 namespace veltrane::toolkit {
 
 namespace {
 
-bool IsTabOrLineEnd(QChar character) {
-  switch (character.unicode()) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:  // next line
-    case 0x2028:  // line separator
-    case 0x2029:  // paragraph separator
-      return true;
-    default:
-      return false;
-  }
-}
+// ---- Where a field draws its text -----------------------------------------
+//
+// The geometry below is QLineEdit's own (its paintEvent): a field that draws
+// a shortened text puts every glyph where QLineEdit would put the same text,
+// so that the two cannot be told apart but by the text.
 
-// Rewrites every text before the field takes it (QLineEdit asks its
-// validator after each insert, paste and drop, before textChanged is raised,
-// so the field's Change only ever sees the blanks). Never refuses a text.
-// A rewrite clears the field's undo history, as QLineEdit does for any text
-// its validator changes; it only happens for a pasted or dropped text that
-// brought tabs or line ends.
-class BlanksForTabsAndLineEnds : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& input, int& caret) const override {
-    if (std::none_of(input.cbegin(), input.cend(), IsTabOrLineEnd)) {
-      return Acceptable;
-    }
-    QString blanked;
-    blanked.reserve(input.size());
-    int newCaret = caret;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-      const QChar character = input[i];
-      if (character == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
-        // CR LF is one line end: its LF gives the blank.
-        if (i < caret) {
-          --newCaret;
-        }
-        continue;
-      }
-      blanked += IsTabOrLineEnd(character) ? QChar(u' ') : character;
-    }
-    input = blanked;
-    caret = newCaret;
-    return Acceptable;
-  }
+// QLineEdit's style option as its paintEvent fills it. initStyleOption is
+// protected; a using-declaration in a derived class names it for us.
+struct LineEditStyleOption : QLineEdit {
+  using QLineEdit::initStyleOption;
 };
 
-// What every field and every combo box's edit part takes: any length, and
-// tabs and line ends as blanks.
-void TakeAnyText(QLineEdit& edit) {
-  edit.setMaxLength(std::numeric_limits<int>::max());
-  edit.setValidator(new BlanksForTabsAndLineEnds(&edit));
-}
-
-// The room in pixels that a field has for its text, as QLineEdit lays it
-// out: its contents rectangle in the style, less the text margins and the
-// 2 px that QLineEdit keeps free on either side.
-int TextRoomPixels(const QLineEdit& field) {
+QStyleOptionFrame StyleOption(const QLineEdit& field) {
   QStyleOptionFrame option;
-  option.initFrom(&field);
-  option.rect = field.contentsRect();
-  option.lineWidth =
-      field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
-  option.midLineWidth = 0;
-  option.state |= QStyle::State_Sunken;
-  option.features = QStyleOptionFrame::None;
-  const QRect contents = field.style()
-                             ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
-                             .marginsRemoved(field.textMargins());
-  constexpr int kSideMarginPixels = 2;
-  return contents.width() - 2 * kSideMarginPixels;
+  (field.*&LineEditStyleOption::initStyleOption)(&option);
+  return option;
 }
 
-// QLineEdit scrolls its text once the text with one pixel for the caret no
-// longer fits its room.
-bool TextFits(const QLineEdit& field) {
-  const double advance = QFontMetricsF(field.font()).horizontalAdvance(field.displayText());
-  return qRound(advance) + 1 <= TextRoomPixels(field);
+// The pixels QLineEdit keeps free on either side of its text.
+constexpr int kSideMarginPixels = 2;
+
+// The rectangle that clips a field's text: the style's contents rectangle
+// less the text margins (fields carry no actions, which would take more).
+QRect TextClip(const QLineEdit& field, const QStyleOptionFrame& option) {
+  return field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+      .marginsRemoved(field.textMargins());
 }
+
+// The room in pixels that a field has for its text.
+int TextRoomPixels(const QLineEdit& field) {
+  return TextClip(field, StyleOption(field)).width() - 2 * kSideMarginPixels;
+}
+
+// One line of text laid out as QLineEdit lays out its text.
+struct LaidOutLine {
+  LaidOutLine(const QString& text, const QFont& font) : layout(text, font) {
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  QTextLayout layout;
+  QTextLine line;
+};
+
+// QLineEdit scrolls a text once the text with one pixel for the caret no
+// longer fits its room.
+bool FitsIn(const QString& text, const QFont& font, int room) {
+  return qRound(LaidOutLine(text, font).line.naturalTextWidth()) + 1 <= room;
+}
+
+// Whether the field shows its whole text. A text of more characters than
+// its room has pixels never fits and is not measured: a figure's characters
+// are each a pixel wide or more, measuring a long text takes time, and past
+// 2^25 pixels Qt's text widths overflow into negative numbers.
+bool TextFits(const QLineEdit& field) {
+  const QString text = field.displayText();
+  const int room = TextRoomPixels(field);
+  return text.size() <= std::max(room, 0) && FitsIn(text, field.font(), room);
+}
+
+// The exponent that ends a figure, "E+297" in "1.31851850665185E+297": where
+// it starts, or the text's size when the text has none. An exponent follows
+// a digit or a decimal point.
+qsizetype ExponentStart(const QString& text) {
+  qsizetype start = text.size();
+  while (start > 0 && text[start - 1].isDigit()) {
+    --start;
+  }
+  if (start == text.size()) {
+    return text.size();
+  }
+  if (start > 0 && (text[start - 1] == u'+' || text[start - 1] == u'-')) {
+    --start;
+  }
+  if (start < 2 || (text[start - 1] != u'E' && text[start - 1] != u'e') ||
+      !(text[start - 2].isDigit() || text[start - 2] == u'.')) {
+    return text.size();
+  }
+  return start - 1;
+}
+
+// What a field without the focus shows of a text wider than its room: as
+// much of the start as fits, broken between characters as a reader sees
+// them, then "…", then the exponent when the text ends in one. A figure read
+// off the field never seems smaller than it is, and no glyph is cut at the
+// right edge. Empty only when not even "…" fits.
+//   "1.31851850665185E+297" -> "1.3185…E+297"   "-19135000.318" -> "-191350…"
+QString ShortenedText(const QString& text, const QFont& font, int room) {
+  static const QString kEllipsis = QStringLiteral("…");
+  qsizetype headEnd = ExponentStart(text);
+  QString tail = text.mid(headEnd);
+  if (!FitsIn(kEllipsis + tail, font, room)) {
+    headEnd = text.size();  // no room for the exponent: the text is cut at the right
+    tail.clear();
+  }
+  if (!FitsIn(kEllipsis + tail, font, room)) {
+    return {};
+  }
+  // Where the start may be cut: between graphemes, within as many
+  // characters as the room has pixels.
+  const QString head = text.left(std::min<qsizetype>(headEnd, std::max(room, 0) + 1));
+  std::vector<qsizetype> cuts;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
+  for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+    cuts.push_back(at);
+  }
+  // The longest start that fits: widths grow with the start.
+  std::size_t fitting = 0;  // how many of the cuts fit; the empty start always does
+  std::size_t tooLong = cuts.size() + 1;
+  while (tooLong - fitting > 1) {
+    const std::size_t middle = (fitting + tooLong) / 2;
+    if (FitsIn(head.left(cuts[middle - 1]) + kEllipsis + tail, font, room)) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return (fitting > 0 ? head.left(cuts[fitting - 1]) : QString()) + kEllipsis + tail;
+}
+
+// Paints the field as QLineEdit paints it, with `shown` for its text and
+// neither caret nor selection: the field has no focus.
+void PaintShortened(QLineEdit& field, const QString& shown) {
+  QPainter painter(&field);
+  const QStyleOptionFrame option = StyleOption(field);
+  field.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &field);
+  const QRect clip = TextClip(field, option);
+  painter.setClipRect(clip);
+  const LaidOutLine laidOut(shown, field.font());
+  // Centred as the fields' text is (Qt::AlignVCenter), the baseline where
+  // QLineEdit keeps it.
+  const QFontMetrics metrics = field.fontMetrics();
+  const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
+  const int top = clip.y() + (clip.height() - height + 1) / 2;
+  const QPoint topLeft(clip.x() + kSideMarginPixels,
+                       top - (qRound(laidOut.line.ascent()) - metrics.ascent()));
+  painter.setPen(field.palette().text().color());
+  laidOut.layout.draw(&painter, topLeft, {}, clip);
+}
+
+// QLineEdit works out how far its text is scrolled only when it paints, to
+// keep the caret in view. Painting it now, off the screen, makes the scroll
+// follow a caret just moved, so that a mouse press in the same round of
+// events finds its character in the view that the user sees.
+void SettleScroll(QLineEdit& field) {
+  if (!field.isVisible()) {
+    return;
+  }
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  field.render(&scratch, QPoint(), QRegion(0, 0, 1, 1));
+}
+
+// The caret at the start of the selection, which stays selected; at the
+// start of the text when nothing is selected.
+void CaretToStartOfSelection(QLineEdit& field) {
+  if (field.hasSelectedText()) {
+    const int start = field.selectionStart();
+    const int length = static_cast<int>(field.selectedText().size());
+    field.setSelection(start + length, -length);
+  } else {
+    field.setCursorPosition(0);
+  }
+}
+
+// ---- The whole text in a tooltip --------------------------------------------
 
 // A tooltip keeps to the screen: the text in lines of 80 characters, and no
-// more than 800 of them.
+// more than 800 of them, a character being what a reader sees as one (a
+// CJK Extension B character is two UTF-16 units, an accented letter may be
+// two code points).
 QString WholeTextLines(const QString& text) {
-  constexpr qsizetype kCharactersPerLine = 80;
-  constexpr qsizetype kMostCharacters = 800;
-  QStringList lines;
-  for (qsizetype start = 0; start < std::min(text.size(), kMostCharacters); start += kCharactersPerLine) {
-    lines += text.mid(start, kCharactersPerLine).toHtmlEscaped();
+  constexpr int kCharactersPerLine = 80;
+  constexpr int kMostCharacters = 800;
+  // The boundaries of the first 800 characters and whether more follow,
+  // found in as short a start of the text as holds them.
+  QString start;
+  std::vector<qsizetype> ends;
+  bool more = false;
+  for (qsizetype span = 4 * (kMostCharacters + 1);; span *= 2) {
+    start = text.left(span);
+    ends.clear();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, start);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && ends.size() <= kMostCharacters;
+         at = graphemes.toNextBoundary()) {
+      ends.push_back(at);
+    }
+    // The last boundary of a cut start may fall inside a character: it only
+    // counts once a boundary follows it, or at the end of the text.
+    if (ends.size() > kMostCharacters || start.size() == text.size()) {
+      more = ends.size() > kMostCharacters;
+      break;
+    }
   }
-  if (text.size() > kMostCharacters) {
+  ends.resize(std::min<std::size_t>(ends.size(), kMostCharacters));
+  QStringList lines;
+  qsizetype lineStart = 0;
+  for (std::size_t i = kCharactersPerLine - 1; lineStart < (ends.empty() ? 0 : ends.back());
+       i += kCharactersPerLine) {
+    const qsizetype lineEnd = ends[std::min(i, ends.size() - 1)];
+    lines += start.mid(lineStart, lineEnd - lineStart).toHtmlEscaped();
+    lineStart = lineEnd;
+  }
+  if (more) {
     lines.back() += QStringLiteral("…");
   }
   return lines.join(QStringLiteral("<br>"));
 }
 
-// Shows the start of the text when the focus leaves the field, the whole
-// text and the window's warning on hover, and keeps the mark.
+// ---- A field's behaviour --------------------------------------------------
+
+// What a text field shows: the start of its text whenever the user is not
+// working in it, "…" where a long text is cut, the whole text and the
+// window's warning on hover; and the warning mark.
 class FieldBehaviour : public QObject {
  public:
   explicit FieldBehaviour(QLineEdit& field) : QObject(&field), field_(field) {
@@ -161,21 +283,38 @@ class FieldBehaviour : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A field being destroyed gives up the focus from ~QWidget, when it is
+    // no longer a QLineEdit: nothing to show then.
+    if (qobject_cast<QLineEdit*>(watched) == nullptr) {
+      return false;
+    }
     switch (event->type()) {
+      case QEvent::FocusIn:
+        FocusIn(static_cast<QFocusEvent*>(event)->reason());
+        return false;
       case QEvent::FocusOut: {
-        // A field being destroyed gives up the focus from ~QWidget, when it
-        // is no longer a QLineEdit: nothing to show then.
-        if (qobject_cast<QLineEdit*>(watched) == nullptr) {
-          return false;
-        }
         // Before QLineEdit's own handling, which moves nothing: the caret
-        // (and so the view) goes to the start, the selection with it.
+        // (and so the view) goes to the start, the selection with it; not
+        // when the window loses the focus, nor for a context menu, so that
+        // the user comes back to the text as it was.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
           field_.setCursorPosition(0);
         }
+        clickTookFocus_ = false;
         return false;
       }
+      case QEvent::MouseButtonPress:
+        return MousePress(*static_cast<QMouseEvent*>(event));
+      case QEvent::Paint:
+        return Paint();
+      case QEvent::Show:
+        // Qt shows tooltips only in the active window unless the window
+        // says otherwise; the whole text and the warning are as useful
+        // while the user works in another window, a spreadsheet or the
+        // flat wire window, say.
+        field_.window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+        return false;
       case QEvent::ToolTip: {
         const QString tip = ToolTip();
         if (tip.isEmpty()) {
@@ -191,6 +330,79 @@ class FieldBehaviour : public QObject {
   }
 
  private:
+  // Before QLineEdit's own handling. QLineEdit selects the whole text for a
+  // Tab and leaves the caret, and so the view, at its end; selected from the
+  // end back to the start, the same text has the caret at the start, and
+  // QLineEdit keeps a selection that is already there. A window that comes
+  // back to the front shows its field from the start too. A click puts the
+  // caret where it lands in the text seen from its start.
+  void FocusIn(Qt::FocusReason reason) {
+    switch (reason) {
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::ShortcutFocusReason:
+        if (field_.hasSelectedText()) {
+          CaretToStartOfSelection(field_);
+        } else {
+          const int length = static_cast<int>(field_.text().size());
+          field_.setSelection(length, -length);
+        }
+        SettleScroll(field_);
+        break;
+      case Qt::ActiveWindowFocusReason:
+        CaretToStartOfSelection(field_);
+        SettleScroll(field_);
+        break;
+      case Qt::MouseFocusReason:
+        field_.setCursorPosition(0);
+        SettleScroll(field_);
+        clickTookFocus_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The press that gave the field the focus puts the caret where it lands;
+  // a caret past the room's right edge, on a character the room cuts
+  // through, would scroll the text, so it stays before that character.
+  bool MousePress(QMouseEvent& press) {
+    if (!clickTookFocus_) {
+      return false;
+    }
+    clickTookFocus_ = false;
+    field_.event(&press);  // QLineEdit places the caret
+    const QString text = field_.displayText();
+    const int room = TextRoomPixels(field_);
+    while (field_.cursorPosition() > 0 && !field_.hasSelectedText() &&
+           qRound(LaidOutLine(text.left(field_.cursorPosition()), field_.font()).line.naturalTextWidth()) >=
+               room) {
+      field_.cursorBackward(false);
+    }
+    return true;
+  }
+
+  // A field without the focus whose text does not fit draws it shortened.
+  bool Paint() {
+    if (field_.hasFocus()) {
+      return false;
+    }
+    const QString text = field_.displayText();
+    const int room = TextRoomPixels(field_);
+    if (text != paintedText_ || room != paintedRoom_ || field_.font() != paintedFont_) {
+      paintedText_ = text;
+      paintedRoom_ = room;
+      paintedFont_ = field_.font();
+      fits_ = TextFits(field_);
+      shortened_ = fits_ ? QString() : ShortenedText(text, field_.font(), room);
+    }
+    if (fits_) {
+      return false;
+    }
+    PaintShortened(field_, shortened_);
+    return true;
+  }
+
   // Rich text, so that a field's text is never taken for markup, and
   // pre-formatted, so that its blanks show and it is not wrapped.
   QString ToolTip() const {
@@ -211,6 +423,14 @@ class FieldBehaviour : public QObject {
   QString warning_;
   bool hadOwnPalette_ = false;
   QPalette ownPalette_;
+  bool clickTookFocus_ = false;
+  // What the last paint without the focus found, so that a repaint of an
+  // unchanged field measures nothing.
+  QString paintedText_;
+  int paintedRoom_ = -1;
+  QFont paintedFont_;
+  bool fits_ = true;
+  QString shortened_;
 };
 
 // Keeps Alt+letter out of a text field. No caption carries an access key,
@@ -234,18 +454,60 @@ class NoAltTyping : public QObject {
   }
 };
 
+// A combo box with no pick yet opens its list with no entry highlighted, so
+// that Enter or Escape picks nothing. QAbstractItemView makes its first
+// entry current when it takes the focus without a current entry, unless one
+// was set, even an empty one; the list gets an empty one each time it shows
+// (before QComboBox gives it the focus), which also forgets an entry the
+// mouse went over the last time. Enter on it closes the list. After a pick
+// QComboBox makes that entry current before the list shows.
+class NoEntryUntilPicked : public QObject {
+ public:
+  explicit NoEntryUntilPicked(QComboBox& comboBox) : QObject(&comboBox), comboBox_(comboBox) {
+    comboBox.view()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A box being destroyed is no longer a QComboBox when its list goes.
+    auto* list = qobject_cast<QAbstractItemView*>(watched);
+    if (list == nullptr || qobject_cast<QComboBox*>(parent()) == nullptr || comboBox_.currentIndex() >= 0) {
+      return false;
+    }
+    switch (event->type()) {
+      case QEvent::Show:
+        list->setCurrentIndex(QModelIndex());
+        return false;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !list->currentIndex().isValid()) {
+          comboBox_.hidePopup();
+          return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QComboBox& comboBox_;
+};
+
 }  // namespace
 
 void ApplyFieldBehaviour(QWidget& widget) {
   if (auto* field = qobject_cast<QLineEdit*>(&widget)) {
-    TakeAnyText(*field);
+    GuardTextEntry(*field, nullptr);
     new FieldBehaviour(*field);
     new NoAltTyping(field);
   } else if (auto* comboBox = qobject_cast<QComboBox*>(&widget)) {
-    TakeAnyText(*comboBox->lineEdit());
+    GuardTextEntry(*comboBox->lineEdit(), comboBox);
     // The box holds the focus and hands its keys to the edit part.
     new NoAltTyping(comboBox);
     new NoAltTyping(comboBox->lineEdit());
+    new NoEntryUntilPicked(*comboBox);
   }
 }
 

@@ -18,29 +18,42 @@ namespace veltrane::toolkit {
 // ---- How fields show and take text ---------------------------------------
 //
 // Every text field that CreateControls makes, and the edit part of every
-// combo box:
-// - keeps a text of any length: nothing past some count of characters is
-//   dropped (QLineEdit's own limit is 32 767);
-// - turns tabs and line ends into blanks before a text lands in it, which
-//   matters for text that arrives by paste or drop: a spreadsheet cell
-//   copied as "250\r\n" lands as "250 " (one blank for CR LF), "\t1\t" as
-//   " 1 ". Nothing else of a pasted text changes;
-// - types nothing for Alt with a letter, digit or sign (no caption has an
-//   access key, so Alt+F would put an "f" into a figure); Ctrl+Alt, AltGr on
-//   Windows, still types.
-// Every text field besides:
-// - shows the start of its text whenever it does not have the keyboard
-//   focus: after every Set text, and when the focus leaves it for another
-//   control (not when the whole window loses the focus, nor for a context
-//   menu, so that the user comes back to the caret where it was). The field
-//   that has the focus keeps the caret where typing put it (Set text on it
-//   leaves the caret at the end of the new text);
-// - shows its whole text in a tooltip when the mouse rests on it and the
-//   text is wider than the room inside the field; no tooltip when it fits.
-//   A text of more than 800 characters shows its first 800 and "…".
+// combo box, takes text as entry.h says: up to kFieldMostCharacters
+// characters, tabs and line ends as blanks, a paste or drop past the bound
+// refused whole with a note beside it, a paste one undo step. Besides, it
+// types nothing for Alt with a letter, digit or sign (no caption has an
+// access key, so Alt+F would put an "f" into a figure); Ctrl+Alt, AltGr on
+// Windows, still types.
 //
-// Text fields carry no length limit, no read-only state and no alignment of
-// their own.
+// Every text field besides:
+// - shows the start of its text whenever the user is not working in it:
+//   after every Set text, when the focus leaves it for another control, and
+//   when the focus comes to it by Tab, Shift+Tab or its window coming to the
+//   front. Tab selects the whole text as QLineEdit does, but with the caret
+//   at the start; a window coming to the front keeps the selection, the
+//   caret at its start. A click gives the caret the character under the
+//   mouse in the text seen from its start, with no scrolling. The field that
+//   has the focus otherwise keeps the caret where typing put it (Set text on
+//   it leaves the caret at the end of the new text), and the view follows
+//   the caret as QLineEdit's does;
+// - when it does not have the keyboard focus (its window in the background
+//   included) and its text is wider than its room, draws the text shortened:
+//   as much of the start as fits, "…", and the exponent when the text ends in
+//   one ("1.31851850665185E+297" -> "1.3185…E+297"), so that no figure reads
+//   smaller than it is and no glyph is cut at the right edge. The text itself
+//   stays whole: Get text, copying, the tooltip and the printed sheet give it
+//   all, and with the focus the field shows it for editing;
+// - shows its whole text in a tooltip when the mouse rests on it and the
+//   text is wider than the room inside the field, in a background window
+//   too; no tooltip when it fits. The tooltip's lines hold 80 characters as
+//   a reader counts them (a CJK Extension B character is one), and a text of
+//   more than 800 shows its first 800 and "…".
+//
+// Every combo box besides opens its list with no entry highlighted while
+// nothing has been picked from it, so that Enter (which closes the list) and
+// Escape pick nothing; after a pick the list opens on that entry.
+//
+// Text fields carry no read-only state and no alignment of their own.
 
 // The text colour of a field marked by SetFieldWarning: dark red,
 // RGB(192, 0, 0), which reads on white and on the light yellow of the
