@@ -104,52 +104,26 @@ TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
 }
 #endif
 
-// The flat wire window's chain of updates rests on these two properties of
-// QLineEdit::setText: textChanged runs before setText returns, nested inside
-// it, and an unchanged text raises nothing.
-TEST(SetText, RaisesChangeSynchronouslyAndOnlyForNewText) {
-  QLineEdit outer;
-  QLineEdit inner;
-  std::vector<std::string> events;
-  OnChange(&outer, [&] {
-    events.push_back("outer changed to " + GetText(&outer));
-    SetText(&inner, GetText(&outer));
-    events.push_back("outer change ends");
+// A field's Edit hands a window the user's changes only: Set text raises
+// none, so that no handler runs on a text the program wrote itself, even a
+// handler that writes into the field it is told of.
+TEST(SetText, RaisesNoEditOnlyTheUsersChangesDo) {
+  QLineEdit field;
+  std::vector<std::string> edits;
+  OnEdit(&field, [&](std::string text) {
+    edits.push_back(text);
+    if (text == "34") SetText(&field, "35");
   });
-  OnChange(&inner, [&] { events.push_back("inner changed to " + GetText(&inner)); });
+  SetText(&field, "12");
+  SetText(&field, "");
+  QTest::keyClicks(&field, "34");
+  EXPECT_EQ(GetText(&field), "35");
+  field.selectAll();
+  QTest::keyClick(&field, Qt::Key_Delete);
+  SetText(&field, "5");
 
-  SetText(&outer, "1");
-  events.push_back("first write returned");
-  SetText(&outer, "1");
-  events.push_back("same text returned");
-  SetText(&outer, "");
-  events.push_back("empty returned");
-
-  EXPECT_EQ(events, (std::vector<std::string>{
-                        "outer changed to 1", "inner changed to 1", "outer change ends",
-                        "first write returned", "same text returned", "outer changed to ",
-                        "inner changed to ", "outer change ends", "empty returned"}));
-}
-
-TEST(SetText, ObserverSeesEveryWriteWithDepthAndNewness) {
-  QLineEdit outer;
-  QLineEdit inner;
-  outer.setObjectName("outer");
-  inner.setObjectName("inner");
-  OnChange(&outer, [&] { SetText(&inner, "x"); });
-  std::vector<std::tuple<QString, QString, int, bool>> writes;
-  const SetTextObserver previous = SetSetTextObserver(
-      [&](const QLineEdit& field, const QString& text, int depth, bool isNew) {
-        writes.emplace_back(field.objectName(), text, depth, isNew);
-      });
-  SetText(&outer, "a");
-  SetText(&outer, "a");
-  SetSetTextObserver(previous);
-
-  using Write = std::tuple<QString, QString, int, bool>;
-  EXPECT_EQ(writes, (std::vector<Write>{{"outer", "a", 1, true},
-                                        {"inner", "x", 2, true},
-                                        {"outer", "a", 1, false}}));
+  EXPECT_EQ(edits, (std::vector<std::string>{"3", "34", ""}));
+  EXPECT_EQ(GetText(&field), "5");
 }
 
 TEST(SetText, TextsAreUtf8) {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/numtext.h"
 #include "ui/toolkit/controls.h"
@@ -85,7 +87,9 @@ constexpr std::array kBindings = {
 
 }  // namespace
 
-Form4::Form4() : Window(kForm4) {}
+Form4::Form4()
+    : Window(kForm4),
+      fields_([this](Field field, const std::string& text) { ShowWritten(field, text); }) {}
 
 void Form4::Build(QMainWindow& form, QWidget& client) {
   const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
@@ -104,86 +108,65 @@ void Form4::Build(QMainWindow& form, QWidget& client) {
   toolkit::OnClick(controls_.Combo2, [this] { Combo2Click(); });
   toolkit::OnClick(controls_.Combo1, [this] { Combo1Click(); });
   toolkit::OnClick(controls_.Combo3, [this] { Combo3Click(); });
-  toolkit::OnChange(controls_.Text2, [this] { Text2Change(); });
-  toolkit::OnChange(controls_.Text1, [this] { Text1Change(); });
-  toolkit::OnChange(controls_.Text3, [this] { Text3Change(); });
+  for (const Field field : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
+    toolkit::OnEdit(Widget(field),
+                    [this, field](std::string text) { FieldEdited(field, std::move(text)); });
+  }
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 // The combo boxes show "铜线" again; rho follows. No field is written.
 void Form4::Load() {
-  flatWire.ResetResistivity();
-}
-
-void Form4::SetAreaText(const std::string& text) {
-  toolkit::SetText(controls_.Text1, text);
-}
-
-void Form4::SetWeightText(const std::string& text) {
-  toolkit::SetText(controls_.Text3, text);
-}
-
-void Form4::SetResistanceText(const std::string& text) {
-  toolkit::SetText(controls_.Text4, text);
+  fields_.Load();
 }
 
 void Form4::Combo2Click() {
-  flatWire.SelectThickness(toolkit::GetText(controls_.Combo2));
+  fields_.flatWire().SelectThickness(toolkit::GetText(controls_.Combo2));
+  ShowUnreadableMarks();
 }
 
 void Form4::Combo1Click() {
-  flatWire.SelectWidth(toolkit::GetText(controls_.Combo1));
+  fields_.flatWire().SelectWidth(toolkit::GetText(controls_.Combo1));
+  ShowUnreadableMarks();
 }
 
 void Form4::Combo3Click() {
-  flatWire.SelectMaterial(toolkit::GetText(controls_.Combo3));
-}
-
-// An empty text, or one that is no number yet ("-", "." while typing) or no
-// number at all, stores nothing and recomputes nothing: the field keeps what
-// the user typed until a readable text follows. Until then it is marked, as
-// the figures beside it are not those of the text it shows.
-void Form4::Text2Change() {
-  const std::string text = toolkit::GetText(controls_.Text2);
-  if (!text.empty()) {
-    if (const std::optional<float> length = ReadSingle(text)) {
-      flatWire.state().wireLength = *length;
-      flatWire.main();
-    }
-  }
-  MarkUnreadable(controls_.Text2, flatWire.state().wireLength);
-}
-
-// Runs nested inside SetAreaText whenever main() writes a new cross-section:
-// the state takes the value as shown, rounded to three decimals.
-void Form4::Text1Change() {
-  const std::string text = toolkit::GetText(controls_.Text1);
-  if (!text.empty()) {
-    if (const std::optional<float> area = ReadSingle(text)) {
-      flatWire.state().area = *area;
-      flatWire.main();
-    }
-  }
-  MarkUnreadable(controls_.Text1, flatWire.state().area);
-}
-
-// The field's text is read afresh: main() may have written it meanwhile.
-void Form4::MarkUnreadable(QLineEdit* field, float value) {
-  const std::string text = toolkit::GetText(field);
-  const bool unreadable = !text.empty() && !ReadSingle(text).has_value();
-  toolkit::SetFieldWarning(
-      field, unreadable ? "无法识别为数字；结果仍按 " + FormatGeneral(value) + " 计算" : "");
-}
-
-void Form4::Text3Change() {
-  if (toolkit::GetText(controls_.Text3).empty()) {
-    return;
-  }
-  flatWire.main();
+  fields_.flatWire().SelectMaterial(toolkit::GetText(controls_.Combo3));
+  ShowUnreadableMarks();
 }
 
 void Form4::Command1Click() {
   Close();
+}
+
+void Form4::FieldEdited(Field field, std::string text) {
+  fields_.Edited(field, std::move(text));
+  ShowUnreadableMarks();
+}
+
+void Form4::ShowWritten(Field field, const std::string& text) {
+  toolkit::SetText(Widget(field), text);
+}
+
+// A field keeps a text that cannot be read, such as "-" or "." while a number
+// is being typed; until a readable text follows it is marked, as the figures
+// beside it are not those of the text it shows.
+void Form4::ShowUnreadableMarks() {
+  for (const Field field : {Field::Text1, Field::Text2}) {
+    const std::optional<float> kept = fields_.KeptValue(field);
+    toolkit::SetFieldWarning(
+        Widget(field), kept ? "无法识别为数字；结果仍按 " + FormatGeneral(*kept) + " 计算" : "");
+  }
+}
+
+QLineEdit* Form4::Widget(Field field) const {
+  switch (field) {
+    case Field::Text1: return controls_.Text1;
+    case Field::Text2: return controls_.Text2;
+    case Field::Text3: return controls_.Text3;
+    case Field::Text4: return controls_.Text4;
+  }
+  return nullptr;
 }
 
 }  // namespace veltrane

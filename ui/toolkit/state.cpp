@@ -17,10 +17,6 @@ Clock SetClock(Clock clock) {
   return std::exchange(State().clock, std::move(clock));
 }
 
-SetTextObserver SetSetTextObserver(SetTextObserver observer) {
-  return std::exchange(State().setTextObserver, std::move(observer));
-}
-
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
   return std::exchange(State().printDialogStandIn, std::move(standIn));
 }

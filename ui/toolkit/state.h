@@ -29,12 +29,6 @@ struct ProgramState {
   // The time the date and time panels show. The system clock; tests: SetClock.
   Clock clock = [] { return QDateTime::currentDateTime(); };
 
-  // Told of every Set text. None in the program; tests: SetSetTextObserver.
-  SetTextObserver setTextObserver;
-  // How many Set texts are running, one inside another's Change handler.
-  // SetText alone counts it up and down.
-  int setTextDepth = 0;
-
   // Answers in the user's place at the print dialog. None in the program;
   // tests: SetPrintDialogStandIn.
   PrintDialogStandIn printDialogStandIn;
