@@ -2,10 +2,11 @@
 // Veltrane: the one door through which tests and benchmarks reach into the
 // toolkit: a clock of their own, a stand-in for the user at the print
 // dialog, the no-printer path on any platform, and a count of the beeps. No
-// window includes this header (the toolkit's state.h holds what these set,
-// see there); nothing here changes what the program does until a test calls
-// it. Each setter returns what it replaced, so that a test's guard can put it
-// back.
+// window includes this header. Each of these is defined beside the state it
+// reaches: the clock in statusbar.cpp, the print dialog stand-in and the PDF
+// offer in printing.cpp, the beep count in window.cpp. Nothing here changes
+// what the program does until a test calls it. Each setter returns what it
+// replaced, so that a test's guard can put it back.
 #pragma once
 
 #include <QDateTime>
