@@ -22,7 +22,6 @@ namespace veltrane {
 namespace {
 
 using toolkit::ControlKind;
-using toolkit::ControlRow;
 using toolkit::FontLayout;
 using toolkit::kSong105;
 
@@ -35,54 +34,37 @@ constexpr FontLayout kSong75{"宋体", 7.5};
 constexpr FontLayout kSong12{"宋体", 12};
 constexpr toolkit::BgrColor kBlue = 0x00FF0000;
 
-// Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
-// "mm" in Label4 and the smaller "2" in Label5 share a top: mm².
-constexpr std::array kControls = {
-    //           name        kind                     caption              left   top   width height tab font
-    ControlRow{"Command1", ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
-    ControlRow{"Combo1",   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
-    ControlRow{"Combo2",   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
-    ControlRow{"Text1",    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4},
-    ControlRow{"Text2",    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3},
-    ControlRow{"Text3",    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2},
-    ControlRow{"Text4",    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1},
-    ControlRow{"Combo3",   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
-    ControlRow{"Label1",   ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
-    ControlRow{"Label2",   ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
-    ControlRow{"Label3",   ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
-    ControlRow{"Label4",   ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
-    ControlRow{"Label5",   ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
-    ControlRow{"Label6",   ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
-    ControlRow{"Label7",   ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
-    ControlRow{"Label8",   ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
-    ControlRow{"Label9",   ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
-    ControlRow{"Label10",  ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
-    ControlRow{"Label11",  ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
-    ControlRow{"Label12",  ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
-};
-
-// Every field's and list's label, and the names a screen reader announces.
-// The thickness and width lists have no label beside them (only the "×"
-// between them): their names say what the prompts "请选择a" and "请选择b"
-// ask for.
-constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelRow{"Combo2", nullptr, "导线厚度a"},
-    toolkit::FieldLabelRow{"Combo1", nullptr, "导线宽度b"},
-    toolkit::FieldLabelRow{"Text1", "Label3"},
-    toolkit::FieldLabelRow{"Text2", "Label7"},
-    toolkit::FieldLabelRow{"Text3", "Label6"},
-    toolkit::FieldLabelRow{"Text4", "Label8"},
-    toolkit::FieldLabelRow{"Combo3", "Label12"},
-};
-
-// The members that hold the controls above, by their names in the table;
-// checked against the table each time the window is built.
-using Binding = toolkit::BindingRow<Form4::Controls>;
 using C = Form4::Controls;
-constexpr std::array kBindings = {
-    Binding{"Combo2", &C::Combo2}, Binding{"Combo1", &C::Combo1}, Binding{"Combo3", &C::Combo3},
-    Binding{"Text1", &C::Text1},   Binding{"Text2", &C::Text2},   Binding{"Text3", &C::Text3},
-    Binding{"Text4", &C::Text4},   Binding{"Command1", &C::Command1},
+using Row = toolkit::ControlRow<C>;
+
+// Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
+// "mm" in Label4 and the smaller "2" in Label5 share a top: mm². Each field
+// and list names the label beside it, whose caption a screen reader
+// announces. The thickness and width lists have no label beside them (only
+// the "×" between them): their names say what the prompts "请选择a" and
+// "请选择b" ask for.
+constexpr std::array kControls = {
+    //  name        member        kind                     caption              left   top   width height tab label / font
+    Row{"Command1", &C::Command1, ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
+    Row{"Combo1",   &C::Combo1,   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6,  {nullptr, "导线宽度b"}},
+    Row{"Combo2",   &C::Combo2,   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5,  {nullptr, "导线厚度a"}},
+    Row{"Text1",    &C::Text1,    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4,  {"Label3"}},
+    Row{"Text2",    &C::Text2,    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3,  {"Label7"}},
+    Row{"Text3",    &C::Text3,    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2,  {"Label6"}},
+    Row{"Text4",    &C::Text4,    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1,  {"Label8"}},
+    Row{"Combo3",   &C::Combo3,   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0,  {"Label12"}},
+    Row{"Label1",   {},           ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, {}, kSong105, toolkit::kSystemColor, kBlue},
+    Row{"Label2",   {},           ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
+    Row{"Label3",   {},           ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
+    Row{"Label4",   {},           ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, {}, kFangSong12},
+    Row{"Label5",   {},           ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, {}, kSong75},
+    Row{"Label6",   {},           ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
+    Row{"Label7",   {},           ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
+    Row{"Label8",   {},           ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
+    Row{"Label9",   {},           ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
+    Row{"Label10",  {},           ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  {}, kSong12},
+    Row{"Label11",  {},           ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
+    Row{"Label12",  {},           ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
 };
 
 }  // namespace
@@ -91,10 +73,8 @@ Form4::Form4()
     : Window(kForm4),
       fields_([this](Field field, const std::string& text) { ShowWritten(field, text); }) {}
 
-void Form4::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
-  toolkit::LabelFields(controls, kFieldLabels);
-  toolkit::BindControlsOrDie(kForm4.name, form, controls_, kBindings, kControls);
+void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
+  toolkit::CreateControlsOrDie(kForm4.name, client, controls_, kControls);
   for (const SizeRow& row : ThicknessTable) {
     toolkit::AddItem(controls_.Combo2, row.text);
   }
