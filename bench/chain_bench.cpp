@@ -13,6 +13,7 @@
 #include "core/flatwire.h"
 #include "core/numtext.h"
 #include "core/stock.h"
+#include "ui/form4_fields.h"
 
 namespace veltrane::bench {
 namespace {
@@ -87,47 +88,25 @@ void StandardRodWeightAndPrice() {
   }
 }
 
-// Fields as the flat wire window wires them: a new cross-section text is
-// read back into the state and runs main() again, a new weight text runs
-// main() again, an unchanged text raises nothing.
-class Fields : public FlatWireOutput {
- public:
-  FlatWire flatWire{*this};
-  std::string areaText, weightText, resistanceText;
+// The flat wire window's fields, driven as the window drives them; a count
+// of the texts they write stands in for the window's widgets.
+struct CountedFields {
   int writes = 0;
-
-  void SetAreaText(const std::string& text) override {
-    ++writes;
-    if (text == areaText) return;
-    areaText = text;
-    if (const std::optional<float> area = ReadSingle(areaText)) {
-      flatWire.state().area = *area;
-      flatWire.main();
-    }
-  }
-  void SetWeightText(const std::string& text) override {
-    ++writes;
-    if (text == weightText) return;
-    weightText = text;
-    flatWire.main();
-  }
-  void SetResistanceText(const std::string& text) override {
-    ++writes;
-    resistanceText = text;
-  }
+  Form4Fields fields{[this](Form4Fields::Field, const std::string&) { ++writes; }};
 };
 
 // Thickness 1.40, copper, length 100; then each pick of the other width
 // changes the cross-section text, and with it the weight, so main() runs
 // three deep and writes nine texts.
-bool PrepareDeepestChain(Fields& fields) {
-  fields.flatWire.ResetResistivity();
-  fields.flatWire.SelectThickness("1.40");
-  fields.flatWire.state().wireLength = 100;
-  fields.flatWire.SelectWidth("5.00");
-  fields.writes = 0;
-  fields.flatWire.SelectWidth("6.00");
-  return fields.writes == 9 && fields.areaText == "8.185";
+bool PrepareDeepestChain(CountedFields& counted) {
+  Form4Fields& fields = counted.fields;
+  fields.Load();
+  fields.flatWire().SelectThickness("1.40");
+  fields.Edited(Form4Fields::Field::Text2, "100");
+  fields.flatWire().SelectWidth("5.00");
+  counted.writes = 0;
+  fields.flatWire().SelectWidth("6.00");
+  return counted.writes == 9 && fields.text(Form4Fields::Field::Text1) == "8.185";
 }
 
 void Write(std::string& field, const char* text, const char* end) {
@@ -171,8 +150,8 @@ struct StandardChain {
 
 int main(int argc, char** argv) {
   using namespace veltrane::bench;
-  Fields fields;
-  if (!PrepareDeepestChain(fields)) {
+  CountedFields counted;
+  if (!PrepareDeepestChain(counted)) {
     std::fprintf(stderr, "chain_bench: the flat wire chain is not three runs deep\n");
     return 1;
   }
@@ -191,8 +170,8 @@ int main(int argc, char** argv) {
       "FlatWireDeepestChain",
       {"flat wire recompute, three runs deep (9 writes)", "9 `to_chars` + 1 `from_chars`", 1,
        Goal::ReportOnly()},
-      [&fields, &wide] {
-        fields.flatWire.SelectWidth(wide ? "6.00" : "5.00");
+      [&counted, &wide] {
+        counted.fields.flatWire().SelectWidth(wide ? "6.00" : "5.00");
         wide = !wide;
       },
       StandardChain{});

@@ -79,12 +79,16 @@ const Row* FindRow(const std::array<Row, N>& table, std::string_view text) {
 
 }  // namespace
 
-FlatWire::FlatWire(FlatWireOutput& output) : output_(output) {}
+FlatWire::FlatWire(FlatWireOutput& output, const FlatWireState& state)
+    : output_(output), state_(state) {}
 
-FlatWireState& FlatWire::state() { return state_; }
 const FlatWireState& FlatWire::state() const { return state_; }
 
 void FlatWire::ResetResistivity() { state_.rho = MaterialTable[0].resistivity; }
+
+void FlatWire::SetWireLength(float lengthM) { state_.wireLength = lengthM; }
+
+void FlatWire::SetArea(float areaMm2) { state_.area = areaMm2; }
 
 void FlatWire::SelectThickness(std::string_view text) {
   if (const SizeRow* row = FindRow(ThicknessTable, text)) {

@@ -55,13 +55,19 @@ extern const std::array<MaterialRow, 2> MaterialTable;
 
 class FlatWire {
  public:
-  explicit FlatWire(FlatWireOutput& output);
+  // Starts from `state`: all zero, as the window creates it, unless a caller
+  // needs a state that no pick reaches (a thickness between two bands).
+  explicit FlatWire(FlatWireOutput& output, const FlatWireState& state = {});
 
-  FlatWireState& state();
   const FlatWireState& state() const;
 
   // The window's load step: rho becomes copper's. Writes nothing.
   void ResetResistivity();
+
+  // What the window stores from its length and cross-section texts, read as
+  // Singles. Each stores its value only; the caller runs main().
+  void SetWireLength(float lengthM);
+  void SetArea(float areaMm2);
 
   // Picks the first row whose text equals `text` character for character
   // (no trimming, no case or width folding, no numeric comparison), stores its

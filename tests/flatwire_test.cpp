@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Flat wire sizes, materials and the recompute chain through the window's fields.
+// Flat wire sizes, materials, and the recompute chain through the flat wire
+// window's fields.
 #include "core/flatwire.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -15,11 +17,12 @@
 
 #include "core/numtext.h"
 #include "tests/rule_name.h"
+#include "ui/form4_fields.h"
 
 namespace veltrane {
 namespace {
 
-enum class Field { kArea, kWeight, kResistance };
+using Field = Form4Fields::Field;
 
 struct Write {
   Field field;
@@ -30,7 +33,7 @@ struct Write {
 };
 
 void PrintTo(const Write& write, std::ostream* os) {
-  static const char* const kNames[] = {"area", "weight", "resistance"};
+  static const char* const kNames[] = {"Text1", "Text2", "Text3", "Text4"};
   *os << kNames[static_cast<int>(write.field)] << " \"" << write.text << "\" depth "
       << write.depth << (write.changed ? " changed" : " same");
 }
@@ -39,67 +42,18 @@ constexpr bool kChanged = true;
 constexpr bool kSame = false;
 
 Write Area(std::string text, int depth, bool changed) {
-  return {Field::kArea, std::move(text), depth, changed};
+  return {Field::Text1, std::move(text), depth, changed};
 }
 Write Weight(std::string text, int depth, bool changed) {
-  return {Field::kWeight, std::move(text), depth, changed};
+  return {Field::Text3, std::move(text), depth, changed};
 }
 Write Resistance(std::string text, int depth, bool changed) {
-  return {Field::kResistance, std::move(text), depth, changed};
+  return {Field::Text4, std::move(text), depth, changed};
 }
 
-// The window's three result fields. Like the window, a new non-empty area
-// text is read back into area and runs main() again inside the write, a new
-// non-empty weight text runs main() again, the resistance text runs nothing,
-// and a write of the text already shown raises nothing. Every write is
-// recorded with its nesting depth.
-class WindowFields : public FlatWireOutput {
+// The writes of a log, and how deep the deepest ran.
+class WriteLog {
  public:
-  // A plain recorder (reentrant = false) for states the window never reaches,
-  // where re-running main() would not settle.
-  explicit WindowFields(bool reentrant) : reentrant_(reentrant) {}
-
-  void Attach(FlatWire& wire) { wire_ = &wire; }
-
-  void SetAreaText(const std::string& text) override {
-    if (Record(Field::kArea, text, areaText_) && reentrant_) AreaChanged(/*nested=*/true);
-  }
-  void SetWeightText(const std::string& text) override {
-    if (Record(Field::kWeight, text, weightText_) && reentrant_) WeightChanged(/*nested=*/true);
-  }
-  void SetResistanceText(const std::string& text) override {
-    Record(Field::kResistance, text, resistanceText_);
-  }
-
-  // What the user types: the field's Change runs the top-level recompute.
-  void TypeLength(const std::string& text) {
-    if (text == lengthText_) return;
-    lengthText_ = text;
-    if (text.empty()) return;
-    if (const std::optional<float> length = ReadSingle(text)) {
-      wire_->state().wireLength = *length;
-      wire_->main();
-    }
-  }
-  void TypeArea(const std::string& text) {
-    if (text == areaText_) return;
-    areaText_ = text;
-    AreaChanged(/*nested=*/false);
-  }
-  void TypeWeight(const std::string& text) {
-    if (text == weightText_) return;
-    weightText_ = text;
-    WeightChanged(/*nested=*/false);
-  }
-
-  // The fields as a reopened window shows them.
-  void Clear() { areaText_ = lengthText_ = weightText_ = resistanceText_ = ""; }
-
-  const std::string& areaText() const { return areaText_; }
-  const std::string& lengthText() const { return lengthText_; }
-  const std::string& weightText() const { return weightText_; }
-  const std::string& resistanceText() const { return resistanceText_; }
-
   const std::vector<Write>& writes() const { return writes_; }
   void ClearWrites() { writes_.clear(); }
   int maxDepth() const {
@@ -108,64 +62,120 @@ class WindowFields : public FlatWireOutput {
     return depth;
   }
 
- private:
-  // Records the write and stores the text; true when the text changed.
-  bool Record(Field field, const std::string& text, std::string& shown) {
-    const bool changed = text != shown;
-    writes_.push_back({field, text, nesting_ + 1, changed});
-    shown = text;
-    return changed;
-  }
-
-  void AreaChanged(bool nested) {
-    if (areaText_.empty()) return;
-    const std::optional<float> area = ReadSingle(areaText_);
-    if (!area) {
-      // main() writes only readable texts; a typed one is the window's concern.
-      if (nested) ADD_FAILURE() << "main wrote an unreadable area text: " << areaText_;
-      return;
-    }
-    wire_->state().area = *area;
-    Run(nested);
-  }
-
-  void WeightChanged(bool nested) {
-    if (!weightText_.empty()) Run(nested);
-  }
-
-  void Run(bool nested) {
-    // The window's chain settles by the third level; far deeper means two
-    // texts are replacing each other, which would otherwise end in a crash.
-    if (nesting_ >= kRunawayNesting) {
-      ADD_FAILURE() << "the recompute chain does not settle";
-      return;
-    }
-    if (nested) ++nesting_;
-    wire_->main();
-    if (nested) --nesting_;
-  }
-
-  static constexpr int kRunawayNesting = 10;
-
-  bool reentrant_;
-  FlatWire* wire_ = nullptr;
-  int nesting_ = 0;
-  std::string areaText_, lengthText_, weightText_, resistanceText_;
+ protected:
   std::vector<Write> writes_;
 };
 
-// The flat wire window just after its load step.
-struct Window {
-  explicit Window(bool reentrant = true) : fields(reentrant), wire(fields) {
-    fields.Attach(wire);
-    wire.ResetResistivity();
+// The flat wire window's fields, as the window holds them: the texts the
+// widgets would show are kept from the callback alone, as the window's
+// widgets are, and each write is logged with how deep it runs. The depth is
+// counted here, around each of the fields' writes; the fields keep no count.
+class LoggedFields : public Form4Fields, public WriteLog {
+ public:
+  // `load`: the window's load step; without it rho is still 0.
+  explicit LoggedFields(bool load = true)
+      : Form4Fields([this](Field field, const std::string& text) { Shown(field, text); }) {
+    if (load) Load();
   }
+
+  void SetAreaText(const std::string& text) override {
+    Nested([&] { Form4Fields::SetAreaText(text); });
+  }
+  void SetWeightText(const std::string& text) override {
+    Nested([&] { Form4Fields::SetWeightText(text); });
+  }
+  void SetResistanceText(const std::string& text) override {
+    Nested([&] { Form4Fields::SetResistanceText(text); });
+  }
+
+  // What the user does: the field's widget takes the text, and the window
+  // hands it to the fields.
+  void Type(Field field, const std::string& text) {
+    shown_[Index(field)] = text;
+    Edited(field, text);
+  }
+
+  void TypeArea(const std::string& text) { Type(Field::Text1, text); }
+  void TypeLength(const std::string& text) { Type(Field::Text2, text); }
+  void TypeWeight(const std::string& text) { Type(Field::Text3, text); }
+
+  // The window's load: its widgets are made anew, empty.
+  void Reopen() {
+    shown_ = {};
+    Load();
+  }
+
+  // What the widget of `field` shows; always what the fields hold.
+  const std::string& shown(Field field) const {
+    EXPECT_EQ(shown_[Index(field)], text(field)) << "the callback left a widget behind";
+    return shown_[Index(field)];
+  }
+  const std::string& areaText() const { return shown(Field::Text1); }
+  const std::string& lengthText() const { return shown(Field::Text2); }
+  const std::string& weightText() const { return shown(Field::Text3); }
+  const std::string& resistanceText() const { return shown(Field::Text4); }
+
+ private:
+  static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+
+  void Shown(Field field, const std::string& text) {
+    std::string& widget = shown_[Index(field)];
+    writes_.push_back({field, text, depth_, text != widget});
+    widget = text;
+  }
+
+  void Nested(const std::function<void()>& write) {
+    // The window's chain settles by the third level; far deeper means two
+    // texts are replacing each other, which would otherwise end in a crash.
+    if (depth_ >= kRunawayDepth) {
+      ADD_FAILURE() << "the recompute chain does not settle";
+      return;
+    }
+    ++depth_;
+    write();
+    --depth_;
+  }
+
+  static constexpr int kRunawayDepth = 10;
+
+  int depth_ = 0;
+  std::array<std::string, 4> shown_;
+};
+
+// Records what main() writes and re-runs nothing: for states the window never
+// reaches, where re-running main() would not settle.
+class Recorder : public FlatWireOutput, public WriteLog {
+ public:
+  void SetAreaText(const std::string& text) override { Record(Field::Text1, text); }
+  void SetWeightText(const std::string& text) override { Record(Field::Text3, text); }
+  void SetResistanceText(const std::string& text) override { Record(Field::Text4, text); }
+
+ private:
+  void Record(Field field, const std::string& text) {
+    std::string& shown = shown_[static_cast<std::size_t>(field)];
+    writes_.push_back({field, text, 1, text != shown});
+    shown = text;
+  }
+
+  std::array<std::string, 4> shown_;
+};
+
+// The flat wire window just after its load step (or before it).
+struct Window {
+  explicit Window(bool load = true) : fields(load), wire(fields.flatWire()) {}
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  WindowFields fields;
-  FlatWire wire;
+  LoggedFields fields;
+  FlatWire& wire;
 };
+
+// The worked sequence up to a length of 100: 6.785 / 6.039 / 0.31466.
+void PickSizesAndTypeLength100(Window& window) {
+  window.wire.SelectThickness("1.40");
+  window.wire.SelectWidth("5.00");
+  window.fields.TypeLength("100");
+}
 
 float Single(const char* text) { return ReadSingle(text).value(); }
 
@@ -180,11 +190,10 @@ TEST(FlatWireHeaderExamples, HoldAsWritten) {
   EXPECT_FALSE(window.fields.writes().empty()) << "main() ran";
 
   for (const char* text : {"1.4", "1.40 ", "请选择a"}) {
-    window.fields.ClearWrites();
-    window.wire.state().a = 0;
-    window.wire.SelectThickness(text);
-    EXPECT_EQ(window.wire.state().a, 0) << text;
-    EXPECT_TRUE(window.fields.writes().empty()) << text;
+    Window unpicked;
+    unpicked.wire.SelectThickness(text);
+    EXPECT_EQ(unpicked.wire.state().a, 0) << text;
+    EXPECT_TRUE(unpicked.fields.writes().empty()) << text;
   }
 
   Window worked;
@@ -201,6 +210,62 @@ TEST(FlatWireHeaderExamples, HoldAsWritten) {
       Resistance("0.31466", 1, kSame),
   };
   EXPECT_EQ(worked.fields.writes(), expected);
+}
+
+// The fields' header examples, as it writes them.
+TEST(Form4FieldsHeaderExamples, HoldAsWritten) {
+  Window window;
+  window.fields.TypeLength("100");
+  EXPECT_EQ(window.wire.state().wireLength, 100);
+  EXPECT_FALSE(window.fields.writes().empty()) << "main() ran";
+  EXPECT_FALSE(window.fields.KeptValue(Field::Text2).has_value());
+
+  for (const char* text : {"", "-", "abc"}) {
+    window.fields.ClearWrites();
+    window.fields.TypeLength(text);
+    EXPECT_EQ(window.fields.text(Field::Text2), text);
+    EXPECT_EQ(window.wire.state().wireLength, 100) << text;
+    EXPECT_TRUE(window.fields.writes().empty()) << text;
+  }
+  EXPECT_EQ(window.fields.KeptValue(Field::Text2), 100.0f) << "after abc";
+  window.fields.TypeLength("12.5");
+  EXPECT_FALSE(window.fields.KeptValue(Field::Text2).has_value());
+  window.fields.TypeLength("");
+  EXPECT_FALSE(window.fields.KeptValue(Field::Text2).has_value());
+
+  // The first pick, write by write, as the class's comment draws it.
+  Window picked;
+  picked.wire.SelectThickness("1.40");
+  ASSERT_GE(picked.fields.writes().size(), 6u);
+  EXPECT_EQ(std::vector<Write>(picked.fields.writes().begin(), picked.fields.writes().begin() + 6),
+            (std::vector<Write>{Area("-0.215", 1, kChanged), Area("-0.215", 2, kSame),
+                                Weight("0", 2, kChanged), Area("-0.215", 3, kSame),
+                                Weight("0", 3, kSame), Resistance("0", 3, kChanged)}));
+  for (std::size_t i = 6; i < picked.fields.writes().size(); ++i) {
+    EXPECT_FALSE(picked.fields.writes()[i].changed) << i;
+  }
+}
+
+// Only the length and the cross-section are read; a reopened window's empty
+// fields hold nothing unread.
+TEST(Form4FieldsTest, KeptValueOnlyForAnUnreadableLengthOrCrossSection) {
+  Window window;
+  PickSizesAndTypeLength100(window);
+  window.fields.TypeLength("1,5");
+  window.fields.TypeWeight("x");  // put back by the recompute it raises
+  window.fields.TypeArea("x");
+  window.fields.Type(Field::Text4, "x");
+  EXPECT_EQ(window.fields.weightText(), "6.039");
+  EXPECT_EQ(window.fields.KeptValue(Field::Text1), Single("6.785"));
+  EXPECT_EQ(window.fields.KeptValue(Field::Text2), 100.0f);
+  EXPECT_FALSE(window.fields.KeptValue(Field::Text3).has_value()) << "the weight is not read";
+  EXPECT_FALSE(window.fields.KeptValue(Field::Text4).has_value()) << "nor the resistance";
+
+  window.fields.Reopen();
+  for (const Field field : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
+    EXPECT_EQ(window.fields.text(field), "");
+    EXPECT_FALSE(window.fields.KeptValue(field).has_value());
+  }
 }
 
 TEST(FlatWireTablesTest, EachValueIsTheSingleNearestItsText) {
@@ -297,15 +362,12 @@ TEST(FlatWireLoadTest, LoadStepSetsCopperAndWritesNothing) {
 
 TEST(FlatWireLoadTest, ReopeningKeepsSizesAndLengthAndResetsCopper) {
   Window window;
-  window.wire.SelectThickness("1.40");
-  window.wire.SelectWidth("5.00");
-  window.fields.TypeLength("100");
+  PickSizesAndTypeLength100(window);
   window.wire.SelectMaterial("铝线");
 
-  // Closing destroys the fields; the state object lives on.
-  window.fields.Clear();
+  // Closing destroys the widgets; the fields' state lives on.
   window.fields.ClearWrites();
-  window.wire.ResetResistivity();
+  window.fields.Reopen();
   EXPECT_TRUE(window.fields.writes().empty());
   EXPECT_EQ(window.wire.state().rho, kCopperResistivity);
   EXPECT_EQ(window.wire.state().a, Single("1.40"));
@@ -532,9 +594,7 @@ TEST(FlatWireResultsTest, WidthBeforeThicknessUsesTheFirstBand) {
 // a Single, not from b * a - d.
 TEST(FlatWireResultsTest, AreaIsTheShownTextReadBack) {
   Window window;
-  window.wire.SelectThickness("1.40");
-  window.wire.SelectWidth("5.00");
-  window.fields.TypeLength("100");
+  PickSizesAndTypeLength100(window);
   EXPECT_EQ(double(window.wire.state().area), 6.784999847412109);
 }
 
@@ -548,20 +608,18 @@ TEST(FlatWireChainTest, TypedResultIsReplacedByTheComputedText) {
     const char* typed;
   };
   const Case cases[] = {
-      {"a digit typed after the area", Field::kArea, "6.7851"},
-      {"an area far from the computed one", Field::kArea, "1"},
-      {"a negative area", Field::kArea, "-2"},
-      {"one character of the area deleted", Field::kArea, "6.78"},
-      {"a digit typed after the weight", Field::kWeight, "6.0391"},
-      {"another weight", Field::kWeight, "5"},
+      {"a digit typed after the area", Field::Text1, "6.7851"},
+      {"an area far from the computed one", Field::Text1, "1"},
+      {"a negative area", Field::Text1, "-2"},
+      {"one character of the area deleted", Field::Text1, "6.78"},
+      {"a digit typed after the weight", Field::Text3, "6.0391"},
+      {"another weight", Field::Text3, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     Window window;
-    window.wire.SelectThickness("1.40");
-    window.wire.SelectWidth("5.00");
-    window.fields.TypeLength("100");
-    if (c.field == Field::kArea) {
+    PickSizesAndTypeLength100(window);
+    if (c.field == Field::Text1) {
       window.fields.TypeArea(c.typed);
     } else {
       window.fields.TypeWeight(c.typed);
@@ -576,9 +634,7 @@ TEST(FlatWireChainTest, TypedResultIsReplacedByTheComputedText) {
 
 TEST(FlatWireChainTest, EmptiedResultFieldRecomputesNothing) {
   Window window;
-  window.wire.SelectThickness("1.40");
-  window.wire.SelectWidth("5.00");
-  window.fields.TypeLength("100");
+  PickSizesAndTypeLength100(window);
   window.fields.ClearWrites();
   window.fields.TypeArea("");
   window.fields.TypeWeight("");
@@ -588,9 +644,7 @@ TEST(FlatWireChainTest, EmptiedResultFieldRecomputesNothing) {
 
 TEST(FlatWireChainTest, PickingTheShownEntryAgainWritesTheSameTexts) {
   Window window;
-  window.wire.SelectThickness("1.40");
-  window.wire.SelectWidth("5.00");
-  window.fields.TypeLength("100");
+  PickSizesAndTypeLength100(window);
   window.fields.ClearWrites();
   window.wire.SelectThickness("1.40");
   const std::vector<Write> expected = {
@@ -627,7 +681,7 @@ TEST(FlatWireResultsTest, EveryTablePairSettlesOnItsBandArea) {
       EXPECT_EQ(window.wire.state().area, ReadSingle(window.fields.areaText()));
       // Exactly one band: the run the pick started writes the area once.
       EXPECT_EQ(std::count_if(window.fields.writes().begin(), window.fields.writes().end(),
-                              [](const Write& w) { return w.field == Field::kArea && w.depth == 1; }),
+                              [](const Write& w) { return w.field == Field::Text1 && w.depth == 1; }),
                 1);
       EXPECT_LE(window.fields.maxDepth(), 3);
 
@@ -661,14 +715,13 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
-    Window window(/*reentrant=*/false);
-    window.wire.state().a = c.a;
-    window.wire.state().b = 5;
-    window.wire.main();
+    Recorder recorder;
+    FlatWire wire(recorder, {.a = c.a, .b = 5, .rho = kCopperResistivity});
+    wire.main();
 
     std::vector<std::string> areaTexts;
-    for (const Write& write : window.fields.writes()) {
-      if (write.field == Field::kArea) areaTexts.push_back(write.text);
+    for (const Write& write : recorder.writes()) {
+      if (write.field == Field::Text1) areaTexts.push_back(write.text);
     }
     std::vector<std::string> expected;
     for (double deduction : c.deductions) {
@@ -679,37 +732,36 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
 }
 
 TEST(FlatWireBandsTest, AllWritesComeInOrderAreaWeightResistance) {
-  Window window(/*reentrant=*/false);
-  window.wire.state().a = std::nextafter(2.24f, 3.0f);
-  window.wire.state().b = 5;
-  window.wire.state().wireLength = 10;
-  window.wire.state().area = 11.2f;
-  window.wire.main();
-  ASSERT_EQ(window.fields.writes().size(), 4u);
-  EXPECT_EQ(window.fields.writes()[0].field, Field::kArea);
-  EXPECT_EQ(window.fields.writes()[1].field, Field::kArea);
-  EXPECT_NE(window.fields.writes()[0].text, window.fields.writes()[1].text);
-  EXPECT_EQ(window.fields.writes()[2].field, Field::kWeight);
-  EXPECT_EQ(window.fields.writes()[3].field, Field::kResistance);
+  Recorder recorder;
+  FlatWire wire(recorder, {.a = std::nextafter(2.24f, 3.0f),
+                           .b = 5,
+                           .rho = kCopperResistivity,
+                           .wireLength = 10,
+                           .area = 11.2f});
+  wire.main();
+  ASSERT_EQ(recorder.writes().size(), 4u);
+  EXPECT_EQ(recorder.writes()[0].field, Field::Text1);
+  EXPECT_EQ(recorder.writes()[1].field, Field::Text1);
+  EXPECT_NE(recorder.writes()[0].text, recorder.writes()[1].text);
+  EXPECT_EQ(recorder.writes()[2].field, Field::Text3);
+  EXPECT_EQ(recorder.writes()[3].field, Field::Text4);
 }
 
 TEST(FlatWireResultsTest, ZeroAreaLeavesTheResistanceUnwritten) {
-  Window window(/*reentrant=*/false);
-  window.wire.state().a = 1.61f;  // no band, so the area stays 0
-  window.wire.state().wireLength = 100;
-  window.wire.main();
+  Recorder recorder;
+  // No band, so the area stays 0.
+  FlatWire wire(recorder, {.a = 1.61f, .rho = kCopperResistivity, .wireLength = 100});
+  wire.main();
   const std::vector<Write> expected = {Weight("0", 1, kChanged)};
-  EXPECT_EQ(window.fields.writes(), expected);
+  EXPECT_EQ(recorder.writes(), expected);
 }
 
 TEST(FlatWireResultsTest, ResistivityOfNoMaterialWritesNoWeight) {
-  WindowFields fields(/*reentrant=*/true);
-  FlatWire wire(fields);  // no load step: rho is still 0
-  fields.Attach(wire);
-  wire.SelectWidth("5.00");
-  for (const Write& write : fields.writes()) EXPECT_NE(write.field, Field::kWeight);
-  EXPECT_EQ(fields.areaText(), "-0.215");
-  EXPECT_EQ(fields.resistanceText(), "0");
+  Window window(/*load=*/false);  // no load step: rho is still 0
+  window.wire.SelectWidth("5.00");
+  for (const Write& write : window.fields.writes()) EXPECT_NE(write.field, Field::Text3);
+  EXPECT_EQ(window.fields.areaText(), "-0.215");
+  EXPECT_EQ(window.fields.resistanceText(), "0");
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 // Veltrane: the flat wire window, driven through real picks from its lists
 // and keys typed into its fields.
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/flatwire.h"
@@ -41,36 +45,50 @@ void PrintTo(const Shown& s, std::ostream* os) {
       << s.text2 << ", " << s.text3 << ", " << s.text4 << "}";
 }
 
-// Every Set text the window does, in the order they start, with the depth
-// of nesting (1 = not inside another write) and whether the text was new.
+// Every text the window puts into its result fields (Text1, Text3, Text4),
+// in order, as the fields take them: the new texts only, since a field that
+// is given the text it shows does not change. A change that the user makes
+// (announced by textEdited just before it) is not the window's.
 struct Write {
   std::string field;
   std::string text;
-  int depth;
-  bool isNew;
   bool operator==(const Write&) const = default;
 };
 
 void PrintTo(const Write& w, std::ostream* os) {
-  *os << std::string(2 * (w.depth - 1), ' ') << w.field << " := \"" << w.text << "\""
-      << (w.isNew ? " (new)" : " (same)");
+  *os << w.field << " := \"" << w.text << "\"";
 }
 
-// Records the writes of the window while it lives; restores the previous
-// observer at the end of the test.
 class WriteLog {
  public:
-  WriteLog() {
-    previous_ = toolkit::SetSetTextObserver(
-        [this](const QLineEdit& field, const QString& text, int depth, bool isNew) {
-          writes.push_back({field.objectName().toStdString(), text.toStdString(), depth, isNew});
-        });
+  explicit WriteLog(const Form4& form4) {
+    for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text3.data(),
+                             form4.controls().Text4.data()}) {
+      connections_.push_back(QObject::connect(field, &QLineEdit::textEdited,
+                                              [this, field] { editedByUser_ = field; }));
+      connections_.push_back(
+          QObject::connect(field, &QLineEdit::textChanged, [this, field](const QString& text) {
+            if (editedByUser_ == field) {
+              editedByUser_ = nullptr;
+              return;
+            }
+            writes.push_back({field->objectName().toStdString(), text.toStdString()});
+          }));
+    }
   }
-  ~WriteLog() { toolkit::SetSetTextObserver(previous_); }
+  ~WriteLog() {
+    for (const QMetaObject::Connection& connection : connections_) {
+      QObject::disconnect(connection);
+    }
+  }
+  WriteLog(const WriteLog&) = delete;
+  WriteLog& operator=(const WriteLog&) = delete;
+
   std::vector<Write> writes;
 
  private:
-  toolkit::SetTextObserver previous_;
+  std::vector<QMetaObject::Connection> connections_;
+  const QLineEdit* editedByUser_ = nullptr;
 };
 
 class Form4Test : public testing::ProgramTest {
@@ -147,48 +165,35 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
   EXPECT_EQ(form4.state().rho, MaterialTable[1].resistivity);
 }
 
+// How deep the writes nest is the fields' own (flatwire_test); the widgets
+// take the new texts in the order they are written.
 TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
-  WriteLog log;
+  WriteLog log(form4);
   Pick(form4.controls().Combo2, "1.40");
   EXPECT_EQ(log.writes, (std::vector<Write>{
-                            {"Text1", "-0.215", 1, true},
-                            {"Text1", "-0.215", 2, false},
-                            {"Text3", "0", 2, true},
-                            {"Text1", "-0.215", 3, false},
-                            {"Text3", "0", 3, false},
-                            {"Text4", "0", 3, true},
-                            {"Text4", "0", 2, false},
-                            {"Text3", "0", 1, false},
-                            {"Text4", "0", 1, false},
+                            {"Text1", "-0.215"},
+                            {"Text3", "0"},
+                            {"Text4", "0"},
                         }));
 }
 
 TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
   Pick(form4.controls().Combo2, "1.40");
-  WriteLog log;
+  WriteLog log(form4);
   Pick(form4.controls().Combo1, "5.00");
   EXPECT_EQ(log.writes, (std::vector<Write>{
-                            {"Text1", "6.785", 1, true},
-                            {"Text1", "6.785", 2, false},
-                            {"Text3", "0", 2, false},
-                            {"Text4", "0", 2, false},
-                            {"Text3", "0", 1, false},
-                            {"Text4", "0", 1, false},
+                            {"Text1", "6.785"},
                         }));
 }
 
 TEST_F(Form4Test, LengthKeyNestsThroughTheWeightOnly) {
   Pick(form4.controls().Combo2, "1.40");
   Pick(form4.controls().Combo1, "5.00");
-  WriteLog log;
+  WriteLog log(form4);
   TypeAtEnd(form4.controls().Text2, "1");
   EXPECT_EQ(log.writes, (std::vector<Write>{
-                            {"Text1", "6.785", 1, false},
-                            {"Text3", "0.06", 1, true},
-                            {"Text1", "6.785", 2, false},
-                            {"Text3", "0.06", 2, false},
-                            {"Text4", "0.00315", 2, true},
-                            {"Text4", "0.00315", 1, false},
+                            {"Text3", "0.06"},
+                            {"Text4", "0.00315"},
                         }));
 }
 
@@ -254,6 +259,65 @@ TEST_F(Form4Test, DeletingKeyByKey) {
   EXPECT_EQ(Now(), computed);
 }
 
+// However the user's text arrives in the length field, the figures follow
+// it; each way is one the field itself reports as the user's edit.
+TEST_F(Form4Test, EveryWayTheUserGivesATextIsComputed) {
+  struct Case {
+    const char* rule;
+    std::function<void(QLineEdit*)> enter;
+  };
+  const std::array cases = {
+      Case{"typed key by key", [](QLineEdit* field) { TypeOver(field, "250"); }},
+      Case{"pasted over the old text",
+           [](QLineEdit* field) {
+             const QString previous = QGuiApplication::clipboard()->text();
+             QGuiApplication::clipboard()->setText("250");
+             field->setFocus();
+             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+             QGuiApplication::clipboard()->setText(previous);
+           }},
+      Case{"dropped from another program into the emptied field",
+           [](QLineEdit* field) {
+             TypeOver(field, "");
+             QMimeData data;
+             data.setText("250");
+             const QPointF inside(4, field->height() / 2.0);
+             QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(field, &enter);
+             QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(field, &drop);
+           }},
+      Case{"a key typed after it undone",
+           [](QLineEdit* field) {
+             TypeOver(field, "250");
+             QTest::keyClick(field, Qt::Key_Left);  // the next key is an undo step of its own
+             TypeAtEnd(field, "0");
+             ASSERT_EQ(Text(field), "2500");
+             QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+           }},
+      Case{"composed in an input method, then committed",
+           [](QLineEdit* field) {
+             TypeOver(field, "");
+             field->setFocus();
+             QInputMethodEvent composing("250", {});
+             QApplication::sendEvent(field, &composing);
+             ASSERT_EQ(Text(field), "") << "a composition is not the field's text yet";
+             QInputMethodEvent committed;
+             committed.setCommitString("250");
+             QApplication::sendEvent(field, &committed);
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    PickSizesAndTypeLength();
+    c.enter(form4.controls().Text2);
+    EXPECT_EQ(Now(), (Shown{"1.40", "5.00", "铜线", "6.785", "250", "15.097", "0.78666"}));
+    EXPECT_EQ(form4.state().wireLength, 250.0f);
+  }
+}
+
 TEST_F(Form4Test, DeletingAWholeFieldEmptiesItAndRecomputesNothing) {
   for (const char* name : {"Text1", "Text2", "Text3"}) {
     PickSizesAndTypeLength();
@@ -287,7 +351,7 @@ TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
     PickSizesAndTypeLength();
     const Shown before = Now();
     const FlatWireState state = form4.state();
-    WriteLog log;
+    WriteLog log(form4);
     auto* field = Control<QLineEdit>(form4, c.field);
     field->selectAll();
     field->del();

@@ -5,21 +5,17 @@
 if(WIN32)
   # A Linux layout (menu entry, hicolor icons, metainfo). The Windows install is
   # the NSIS installer, which scripts/windows installs and removes under wine.
-  add_test(NAME install_layout COMMAND ${CMAKE_COMMAND} -E echo
-    "SKIPPED: the install layout is that of a Linux desktop; scripts/windows checks the Windows installer")
-  set_tests_properties(install_layout PROPERTIES LABELS install SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  veltrane_skipped_test(install_layout
+    "the install layout is that of a Linux desktop; scripts/windows checks the Windows installer"
+    LABELS install)
   return()
 endif()
 list(JOIN VELTRANE_ICON_SIZES " " icon_sizes)
-add_test(NAME install_layout
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_layout_test.sh ${PROJECT_BINARY_DIR}
-    ${VELTRANE_APP_ID} "${icon_sizes}")
-set_tests_properties(install_layout PROPERTIES LABELS install)
+veltrane_script_test(install_layout LABELS install
+  ARGS ${PROJECT_BINARY_DIR} ${VELTRANE_APP_ID} "${icon_sizes}")
 
 # The maker named from the build settings in the About window and in every
 # package file, in a build of the project's own settings and in a shop's.
 # Configures the tree afresh twice; builds nothing.
-add_test(NAME maker_settings
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/maker_settings_test.sh ${PROJECT_SOURCE_DIR}
-    ${CMAKE_GENERATOR} ${CMAKE_CXX_COMPILER})
-set_tests_properties(maker_settings PROPERTIES LABELS install)
+veltrane_script_test(maker_settings LABELS install
+  ARGS ${PROJECT_SOURCE_DIR} "${CMAKE_GENERATOR}" ${CMAKE_CXX_COMPILER})

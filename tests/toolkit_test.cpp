@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,52 +105,26 @@ TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
 }
 #endif
 
-// The flat wire window's chain of updates rests on these two properties of
-// QLineEdit::setText: textChanged runs before setText returns, nested inside
-// it, and an unchanged text raises nothing.
-TEST(SetText, RaisesChangeSynchronouslyAndOnlyForNewText) {
-  QLineEdit outer;
-  QLineEdit inner;
-  std::vector<std::string> events;
-  OnChange(&outer, [&] {
-    events.push_back("outer changed to " + GetText(&outer));
-    SetText(&inner, GetText(&outer));
-    events.push_back("outer change ends");
+// A field's Edit hands a window the user's changes only: Set text raises
+// none, so that no handler runs on a text the program wrote itself, even a
+// handler that writes into the field it is told of.
+TEST(SetText, RaisesNoEditOnlyTheUsersChangesDo) {
+  QLineEdit field;
+  std::vector<std::string> edits;
+  OnEdit(&field, [&](std::string text) {
+    edits.push_back(text);
+    if (text == "34") SetText(&field, "35");
   });
-  OnChange(&inner, [&] { events.push_back("inner changed to " + GetText(&inner)); });
+  SetText(&field, "12");
+  SetText(&field, "");
+  QTest::keyClicks(&field, "34");
+  EXPECT_EQ(GetText(&field), "35");
+  field.selectAll();
+  QTest::keyClick(&field, Qt::Key_Delete);
+  SetText(&field, "5");
 
-  SetText(&outer, "1");
-  events.push_back("first write returned");
-  SetText(&outer, "1");
-  events.push_back("same text returned");
-  SetText(&outer, "");
-  events.push_back("empty returned");
-
-  EXPECT_EQ(events, (std::vector<std::string>{
-                        "outer changed to 1", "inner changed to 1", "outer change ends",
-                        "first write returned", "same text returned", "outer changed to ",
-                        "inner changed to ", "outer change ends", "empty returned"}));
-}
-
-TEST(SetText, ObserverSeesEveryWriteWithDepthAndNewness) {
-  QLineEdit outer;
-  QLineEdit inner;
-  outer.setObjectName("outer");
-  inner.setObjectName("inner");
-  OnChange(&outer, [&] { SetText(&inner, "x"); });
-  std::vector<std::tuple<QString, QString, int, bool>> writes;
-  const SetTextObserver previous = SetSetTextObserver(
-      [&](const QLineEdit& field, const QString& text, int depth, bool isNew) {
-        writes.emplace_back(field.objectName(), text, depth, isNew);
-      });
-  SetText(&outer, "a");
-  SetText(&outer, "a");
-  SetSetTextObserver(previous);
-
-  using Write = std::tuple<QString, QString, int, bool>;
-  EXPECT_EQ(writes, (std::vector<Write>{{"outer", "a", 1, true},
-                                        {"inner", "x", 2, true},
-                                        {"outer", "a", 1, false}}));
+  EXPECT_EQ(edits, (std::vector<std::string>{"3", "34", ""}));
+  EXPECT_EQ(GetText(&field), "5");
 }
 
 TEST(SetText, TextsAreUtf8) {
@@ -159,14 +134,21 @@ TEST(SetText, TextsAreUtf8) {
   EXPECT_EQ(GetText(&field), "溢出");
 }
 
+// One control of each kind a test makes, with a window around it.
+struct OneOfEach {
+  QPointer<QComboBox> Combo2;
+  QPointer<QStatusBar> StatusBar1;
+};
+
 class ComboBoxTest : public ::testing::Test {
  protected:
   ComboBoxTest() {
     static constexpr std::array kTable = {
-        ControlRow{"Combo2", ControlKind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
+        ControlRow<OneOfEach>{"Combo2", &OneOfEach::Combo2, ControlKind::ComboBox, "请选择a",
+                              {0, 0, 975, 300}, 0},
     };
-    controls = CreateControls(client, kTable);
-    comboBox = controls.get<QComboBox>("Combo2");
+    EXPECT_TRUE(CreateControls(client, controls, kTable).empty());
+    comboBox = controls.Combo2;
     for (const char* entry : {"1.12", "1.18", "1.25"}) {
       AddItem(comboBox, entry);
     }
@@ -174,7 +156,7 @@ class ComboBoxTest : public ::testing::Test {
   }
 
   QWidget client;
-  ControlsByName controls;
+  OneOfEach controls;
   QComboBox* comboBox = nullptr;
   std::vector<std::string> clicks;
 };
@@ -244,17 +226,26 @@ using testing::FakeClock;
 
 // The main window's status bar with its three panels, in a 399 x 330 px
 // client area; the panels read the clock as they are made.
+constexpr std::array kStatusBarTable = {
+    ControlRow<OneOfEach>{"StatusBar1", &OneOfEach::StatusBar1, ControlKind::StatusBar, "",
+                          {0, 4695, 5985, 255}, 0},
+};
+
+// The status bar of kStatusBarTable in `client`.
+QStatusBar* MakeStatusBar(QWidget& client) {
+  OneOfEach controls;
+  EXPECT_TRUE(CreateControls(client, controls, kStatusBarTable).empty());
+  return controls.StatusBar1;
+}
+
 QStatusBar* MainWindowStatusBar(QWidget& client) {
   client.resize(399, 330);
-  static constexpr std::array kTable = {
-      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
-  };
   static constexpr std::array kPanels = {
       PanelRow{PanelKind::Text, 2775, 1440, "fixed"},
       PanelRow{PanelKind::Date, 1440, 1440},
       PanelRow{PanelKind::Time, 1440, 1440},
   };
-  auto* statusBar = CreateControls(client, kTable).get<QStatusBar>("StatusBar1");
+  QStatusBar* statusBar = MakeStatusBar(client);
   SetPanels(*statusBar, kPanels);
   return statusBar;
 }
@@ -317,11 +308,7 @@ TEST(StatusBarPanels, StandAtTheirWidthsFromTheLeftWhateverTheWindowsWidth) {
 TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
   QWidget client;
   client.resize(399, 330);
-  static constexpr std::array kTable = {
-      ControlRow{"StatusBar1", ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
-  };
-  const ControlsByName controls = CreateControls(client, kTable);
-  auto* statusBar = controls.get<QStatusBar>("StatusBar1");
+  QStatusBar* statusBar = MakeStatusBar(client);
   client.show();
   EXPECT_EQ(statusBar->geometry(), QRect(0, 313, 399, 17));
   client.resize(600, 500);
@@ -330,100 +317,130 @@ TEST(StatusBar, KeepsToTheBottomEdgeAtFullWidth) {
   EXPECT_EQ(statusBar->geometry(), QRect(0, 83, 200, 17));
 }
 
-// A window's members bound to its tables: a misspelt name, a member of the
-// wrong type, a control or menu item left without a member and a name bound
-// twice are each reported by name; a good binding reports nothing and
-// leaves every member on its control.
+// A window's tables: a member of the wrong type, a control or menu item left
+// without a member, a member given twice, a label or a parent that is not in
+// the tables and a name written twice are each reported by name; good tables
+// report nothing and leave every member on its control.
 struct BoundControls {
   QPointer<QLineEdit> Text1;
+  QPointer<QLineEdit> Text2;
   QPointer<QPushButton> Command1;
   QPointer<QAction> 文件1;
   QPointer<QAction> 打印1;
 };
 
-TEST(BindControls, ReportsEveryNameThatDoesNotMatchItsTables) {
-  static constexpr std::array kTable = {
-      ControlRow{"Label1", ControlKind::Label, "长度", {0, 0, 975, 255}, 2},
-      ControlRow{"Text1", ControlKind::TextField, "", {0, 300, 975, 375}, 0},
-      ControlRow{"Command1", ControlKind::PushButton, "确定", {0, 700, 975, 375}, 1},
+using Bound = ControlRow<BoundControls>;
+using BoundItem = MenuRow<BoundControls>;
+using B = BoundControls;
+
+// The tables of a small window: a label, two fields, a button and a menu.
+struct BoundTables {
+  std::vector<Bound> controls = {
+      {"Label1", {}, ControlKind::Label, "长度", {0, 0, 975, 255}, 3},
+      {"Text1", &B::Text1, ControlKind::TextField, "", {0, 300, 975, 375}, 0, {"Label1"}},
+      {"Text2", &B::Text2, ControlKind::TextField, "", {0, 700, 975, 375}, 1, {nullptr, "宽度"}},
+      {"Command1", &B::Command1, ControlKind::PushButton, "确定", {0, 1100, 975, 375}, 2},
   };
-  static constexpr std::array kMenu = {
-      MenuRow{"文件1", "文件"},
-      MenuRow{"打印1", "打印", "文件1"},
+  std::vector<BoundItem> menu = {
+      {"文件1", &B::文件1, "文件"},
+      {"打印1", &B::打印1, "打印", "文件1"},
   };
-  using Binding = BindingRow<BoundControls>;
-  using C = BoundControls;
+};
+
+TEST(CreateControls, ReportsEveryNameThatDoesNotMatchItsTables) {
   struct Case {
     const char* rule;
-    std::vector<Binding> bindings;
+    std::function<void(BoundTables&)> spoil;
     std::vector<std::string> faults;
   };
   const std::vector<Case> cases = {
-      {"every control and item bound once",
-       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
-       {}},
-      {"a misspelt name",
-       {{"Txet1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
-       {"Txet1: no control of this name", "Text1: in the window's tables, bound to no member"}},
+      {"every control and item bound once, every label found", [](BoundTables&) {}, {}},
       {"a member of the wrong type",
-       {{"Text1", &C::Command1}, {"Command1", &C::Text1}, {"文件1", &C::文件1}, {"打印1", &C::打印1}},
-       {"Text1: no QPushButton of this name", "Command1: no QLineEdit of this name"}},
-      {"a menu item left without a member",
-       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}},
+       [](BoundTables& t) {
+         t.controls[1].member = &B::Command1;
+         t.controls[3].member = &B::Text1;
+       },
+       {"Text1: a QLineEdit, but its member holds a QPushButton",
+        "Command1: a QPushButton, but its member holds a QLineEdit"}},
+      {"a control left without a member", [](BoundTables& t) { t.controls[2].member = {}; },
+       {"Text2: in the window's tables, bound to no member"}},
+      {"a menu item left without a member", [](BoundTables& t) { t.menu[1].member = nullptr; },
        {"打印1: in the window's tables, bound to no member"}},
-      {"a name bound twice",
-       {{"Text1", &C::Text1}, {"Command1", &C::Command1}, {"文件1", &C::文件1}, {"打印1", &C::打印1},
-        {"Text1", &C::Text1}},
-       {"Text1: bound more than once"}},
+      {"one member for two controls", [](BoundTables& t) { t.controls[2].member = &B::Text1; },
+       {"Text2: its member already holds Text1"}},
+      {"a misspelt label", [](BoundTables& t) { t.controls[1].label = {"Lable1"}; },
+       {"Text1: its label Lable1 is no label in the window's table"}},
+      {"a label that is no label", [](BoundTables& t) { t.controls[1].label = {"Command1"}; },
+       {"Text1: its label Command1 is no label in the window's table"}},
+      {"a misspelt parent", [](BoundTables& t) { t.menu[1].parent = "文件2"; },
+       {"打印1: its parent 文件2 is no menu item before it"}},
+      {"a name written twice", [](BoundTables& t) { t.controls[2].name = "Text1"; },
+       {"Text1: more than one control or menu item of this name"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    BoundTables tables;
+    c.spoil(tables);
     QMainWindow window;
     auto* client = new QWidget(&window);
     window.setCentralWidget(client);
-    CreateControls(*client, kTable);
-    CreateMenu(window, kMenu);
     BoundControls members;
-    EXPECT_EQ(BindControls(window, members, c.bindings, kTable, kMenu), c.faults) << c.rule;
-    if (c.faults.empty()) {
-      ASSERT_NE(members.Text1, nullptr);
-      EXPECT_EQ(members.Text1->objectName(), "Text1");
-      ASSERT_NE(members.Command1, nullptr);
-      EXPECT_EQ(members.Command1->objectName(), "Command1");
-      // The drop-down menu shares its name with the action that opens it.
-      ASSERT_NE(members.文件1, nullptr);
-      EXPECT_EQ(members.文件1->menu<QMenu*>(), window.findChild<QMenu*>("文件1"));
-      ASSERT_NE(members.打印1, nullptr);
-      EXPECT_EQ(members.打印1->text(), "打印");
-    } else if (std::string(c.rule) == "a misspelt name") {
-      EXPECT_EQ(members.Text1, nullptr) << "a member whose control is missing stays null";
+    EXPECT_EQ(CreateControls(*client, members, tables.controls, tables.menu), c.faults);
+    if (!c.faults.empty()) {
+      continue;
     }
+    ASSERT_NE(members.Text1, nullptr);
+    EXPECT_EQ(members.Text1->objectName(), "Text1");
+    EXPECT_EQ(LabelOf(members.Text1)->objectName(), "Label1");
+    EXPECT_EQ(members.Text1->accessibleName(), "长度") << "the label's caption";
+    ASSERT_NE(members.Text2, nullptr);
+    EXPECT_EQ(LabelOf(members.Text2), nullptr);
+    EXPECT_EQ(members.Text2->accessibleName(), "宽度");
+    ASSERT_NE(members.Command1, nullptr);
+    EXPECT_EQ(members.Command1->objectName(), "Command1");
+    // The drop-down menu shares its name with the action that opens it.
+    ASSERT_NE(members.文件1, nullptr);
+    EXPECT_EQ(members.文件1->menu<QMenu*>(), window.findChild<QMenu*>("文件1"));
+    ASSERT_NE(members.打印1, nullptr);
+    EXPECT_EQ(members.打印1->text(), "打印");
+    EXPECT_EQ(members.打印1->objectName(), "打印1");
   }
 }
 
-// A window whose binding is wrong does not open with a null member: the
-// program ends at once, naming the window and the fault.
-TEST(BindControlsDeathTest, AWrongNameEndsTheProgramNamingIt) {
+// A window whose tables are wrong does not open with a null member or a
+// field without its label: the program ends at once, naming the window and
+// the fault.
+TEST(CreateControlsDeathTest, AWrongTableEndsTheProgramNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  static constexpr std::array kTable = {
-      ControlRow{"Text1", ControlKind::TextField, "", {0, 0, 975, 375}, 0},
+  struct Case {
+    const char* rule;
+    Bound row;
+    const char* fault;
   };
-  using Binding = BindingRow<BoundControls>;
-  static constexpr std::array kMisspelt = {Binding{"Txet1", &BoundControls::Text1}};
-  const auto bind = [] {
-    QMainWindow window;
-    auto* client = new QWidget(&window);
-    window.setCentralWidget(client);
-    CreateControls(*client, kTable);
-    BoundControls members;
-    BindControlsOrDie("FormX", window, members, kMisspelt, kTable);
+  const std::array cases = {
+      Case{"a control without its member",
+           {"Text1", {}, ControlKind::TextField, "", {0, 0, 975, 375}, 0},
+           "Text1: in the window's tables, bound to no member"},
+      Case{"a misspelt label",
+           {"Text1", &B::Text1, ControlKind::TextField, "", {0, 0, 975, 375}, 0, {"Lable1"}},
+           "Text1: its label Lable1 is no label in the window's table"},
   };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const auto create = [&c] {
+      QWidget client;
+      BoundControls members;
+      const std::array table = {c.row};
+      CreateControlsOrDie("FormX", client, members, table);
+    };
 #ifdef Q_OS_WIN
-  // Qt on Windows sends a fatal message to the debugger, not to a standard
-  // error that is not a console: the death is all a test can see there.
-  EXPECT_DEATH(bind(), "");
+    // Qt on Windows sends a fatal message to the debugger, not to a standard
+    // error that is not a console: the death is all a test can see there.
+    EXPECT_DEATH(create(), "");
 #else
-  EXPECT_DEATH(bind(), "FormX: its controls are bound wrongly:\n  Txet1: no control of this name");
+    EXPECT_DEATH(create(), std::string("FormX: its controls are bound wrongly:\n  ") + c.fault);
 #endif
+  }
 }
 
 TEST(Beep, IsCounted) {

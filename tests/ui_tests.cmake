@@ -20,50 +20,31 @@ veltrane_test(form2_test veltrane_ui_test_main)
 target_compile_definitions(form2_test PRIVATE
   VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS=$<BOOL:${VELTRANE_MAKER_SETTINGS_ARE_DEFAULTS}>)
 
-# The windows on a screen of two device pixels to the pixel (ui_test_main
-# picks the offscreen platform).
-add_executable(highdpi_test highdpi_test.cpp)
-target_link_libraries(highdpi_test PRIVATE veltrane_ui_test_main GTest::gtest)
-gtest_discover_tests(highdpi_test
-  ${veltrane_discovery}
-  PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=2")
+# The windows on a screen of two device pixels to the pixel.
+veltrane_test(highdpi_test veltrane_ui_test_main ENVIRONMENT QT_SCALE_FACTOR=2)
 
 # The real program started without a display, losing its display, and
 # started with Qt's own options, which change nothing; it starts Xvfb servers
 # of its own. X11 and Wayland only: a Windows desktop has no display to lose
 # or to go without.
 if(NOT WIN32)
-  add_executable(display_test display_test.cpp)
-  target_link_libraries(display_test PRIVATE Qt6::Gui GTest::gtest GTest::gtest_main)
+  veltrane_test(display_test Qt6::Gui GTest::gtest_main)
   target_compile_definitions(display_test PRIVATE VELTRANE_PROGRAM="$<TARGET_FILE:veltrane>")
   add_dependencies(display_test veltrane)
-  gtest_discover_tests(display_test ${veltrane_discovery})
 else()
-  add_test(NAME display_test COMMAND ${CMAKE_COMMAND} -E echo
-    "SKIPPED: starting without a display and losing it are X11 and Wayland cases")
-  set_tests_properties(display_test PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  veltrane_skipped_test(display_test "starting without a display and losing it are X11 and Wayland cases")
 endif()
 
 # The windows on a small screen (1024 x 768), as it is and at a scale factor
 # of 3, where no window fits at its place.
-add_executable(screen_test screen_test.cpp)
-target_link_libraries(screen_test PRIVATE veltrane_ui_test_main GTest::gtest)
-set(small_screen "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/small_screen.json")
-gtest_discover_tests(screen_test
-  TEST_SUFFIX .1024x768
-  ${veltrane_discovery}
-  PROPERTIES ENVIRONMENT "${small_screen}")
-gtest_discover_tests(screen_test
-  TEST_SUFFIX .scale3
-  ${veltrane_discovery}
-  PROPERTIES ENVIRONMENT "${small_screen};QT_SCALE_FACTOR=3")
+set(small_screen -platform "offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/small_screen.json")
+veltrane_test(screen_test veltrane_ui_test_main SUFFIX .1024x768 ARGS ${small_screen})
+veltrane_test(screen_test veltrane_ui_test_main SUFFIX .scale3 ARGS ${small_screen}
+  ENVIRONMENT QT_SCALE_FACTOR=3)
+
 # The program under a locale that writes a decimal comma; Qt's texts and the
-# decimal point must not follow it (ui_test_main picks the offscreen platform).
-add_executable(language_test language_test.cpp)
-target_link_libraries(language_test PRIVATE veltrane_ui_test_main Qt6::PrintSupport GTest::gtest)
-gtest_discover_tests(language_test
-  ${veltrane_discovery}
-  PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8")
+# decimal point must not follow it.
+veltrane_test(language_test veltrane_ui_test_main Qt6::PrintSupport ENVIRONMENT LC_ALL=de_DE.UTF-8)
 
 # A static Qt (the Windows build) links in only its default platform plugin;
 # the widget tests run on the offscreen one.
@@ -82,7 +63,6 @@ endif()
 if(WIN32)
   # Fonts resolve through Windows' own font list, which only the windows
   # platform reads: under wine that needs a display (scripts/windows gives one).
-  add_test(NAME toolkit_test.windows_platform COMMAND toolkit_test --gtest_filter=Fonts.*)
-  set_tests_properties(toolkit_test.windows_platform PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=windows:fontengine=freetype")
+  veltrane_test(toolkit_test veltrane_ui_test_main SUFFIX .windows_platform FILTER Fonts.*
+    ENVIRONMENT QT_QPA_PLATFORM=windows:fontengine=freetype)
 endif()

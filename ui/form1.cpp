@@ -25,7 +25,6 @@ namespace veltrane {
 namespace {
 
 using toolkit::ControlKind;
-using toolkit::ControlRow;
 using toolkit::FontLayout;
 using toolkit::kSong105;
 
@@ -37,84 +36,55 @@ constexpr FontLayout kKai1575Bold{"楷体_GB2312", 15.75, true};
 constexpr FontLayout kSong9{"宋体", 9};
 constexpr toolkit::BgrColor kLightYellow = 0x00C0FFFF;
 
+using C = Form1::Controls;
+using Row = toolkit::ControlRow<C>;
+using Item = toolkit::MenuRow<C>;
+
 // Places in twips; tab indices give the focus order Text1, Text2, Text3,
 // Text4, Command1, Command2, Text5, Text6, Picture1, Text7, Text8, Text9,
-// Command3, Text10, Text11.
+// Command3, Text10, Text11. Each field names the label beside it, whose
+// caption a screen reader announces; the weight, unit price and price
+// labels read alike in both columns, so those fields' names lead with the
+// column's subject, as the length labels do.
 constexpr std::array kControls = {
-    //           name        kind                     caption           left   top   width height tab font
-    ControlRow{"Label1",   ControlKind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, kSong105},
-    ControlRow{"Text1",    ControlKind::TextField,  "",                {1560, 120,  1095, 375},  0,  kSong105},
-    ControlRow{"Label2",   ControlKind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, kSong105},
-    ControlRow{"Text2",    ControlKind::TextField,  "",                {1560, 720,  1095, 375},  1,  kSong105},
-    ControlRow{"Label3",   ControlKind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, kSong105},
-    ControlRow{"Text3",    ControlKind::TextField,  "",                {1560, 1320, 1095, 375},  2,  kSong105},
-    ControlRow{"Label4",   ControlKind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, kSong105},
-    ControlRow{"Text4",    ControlKind::TextField,  "",                {1560, 1920, 1095, 375},  3,  kSong105, kLightYellow},
-    ControlRow{"Label5",   ControlKind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, kSong105},
-    ControlRow{"Text5",    ControlKind::TextField,  "",                {1560, 2520, 1095, 375},  6,  kSong105},
-    ControlRow{"Label6",   ControlKind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, kSong105},
-    ControlRow{"Text6",    ControlKind::TextField,  "",                {1560, 3120, 1095, 375},  7,  kSong105, kLightYellow},
-    ControlRow{"Label8",   ControlKind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, kSong105},
-    ControlRow{"Text7",    ControlKind::TextField,  "",                {4680, 120,  975,  375},  9,  kSong105},
-    ControlRow{"Label9",   ControlKind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, kSong105},
-    ControlRow{"Text8",    ControlKind::TextField,  "",                {4680, 720,  975,  375},  10, kSong105},
-    ControlRow{"Label10",  ControlKind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, kSong105},
-    ControlRow{"Text9",    ControlKind::TextField,  "",                {4680, 1320, 975,  375},  11, kSong105},
-    ControlRow{"Label11",  ControlKind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, kSong105},
-    ControlRow{"Text10",   ControlKind::TextField,  "",                {4680, 1920, 975,  375},  13, kSong105},
-    ControlRow{"Label12",  ControlKind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, kSong105},
-    ControlRow{"Text11",   ControlKind::TextField,  "",                {4680, 2520, 975,  375},  14, kSong105, kLightYellow},
+    //  name          member          kind                     caption           left   top   width height tab label                          font
+    Row{"Label1",     {},             ControlKind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, {},                             kSong105},
+    Row{"Text1",      &C::Text1,      ControlKind::TextField,  "",                {1560, 120,  1095, 375},  0,  {"Label1"},                     kSong105},
+    Row{"Label2",     {},             ControlKind::Label,      "铜排宽度(mm)",    {240,  720,  1335, 255},  16, {},                             kSong105},
+    Row{"Text2",      &C::Text2,      ControlKind::TextField,  "",                {1560, 720,  1095, 375},  1,  {"Label2"},                     kSong105},
+    Row{"Label3",     {},             ControlKind::Label,      "铜排厚度(mm)",    {240,  1320, 1455, 255},  17, {},                             kSong105},
+    Row{"Text3",      &C::Text3,      ControlKind::TextField,  "",                {1560, 1320, 1095, 375},  2,  {"Label3"},                     kSong105},
+    Row{"Label4",     {},             ControlKind::Label,      "重量(kg)",        {240,  1920, 975,  255},  18, {},                             kSong105},
+    Row{"Text4",      &C::Text4,      ControlKind::TextField,  "",                {1560, 1920, 1095, 375},  3,  {"Label4", "铜排重量(kg)"},     kSong105, kLightYellow},
+    Row{"Label5",     {},             ControlKind::Label,      "单价（元)",       {240,  2520, 975,  255},  19, {},                             kSong105},
+    Row{"Text5",      &C::Text5,      ControlKind::TextField,  "",                {1560, 2520, 1095, 375},  6,  {"Label5", "铜排单价（元)"},    kSong105},
+    Row{"Label6",     {},             ControlKind::Label,      "价格 (元)",       {240,  3120, 975,  255},  20, {},                             kSong105},
+    Row{"Text6",      &C::Text6,      ControlKind::TextField,  "",                {1560, 3120, 1095, 375},  7,  {"Label6", "铜排价格 (元)"},    kSong105, kLightYellow},
+    Row{"Label8",     {},             ControlKind::Label,      "铜棒长度(mm)",    {3240, 120,  1455, 255},  21, {},                             kSong105},
+    Row{"Text7",      &C::Text7,      ControlKind::TextField,  "",                {4680, 120,  975,  375},  9,  {"Label8"},                     kSong105},
+    Row{"Label9",     {},             ControlKind::Label,      "铜棒直径(mm)",    {3240, 720,  1335, 255},  22, {},                             kSong105},
+    Row{"Text8",      &C::Text8,      ControlKind::TextField,  "",                {4680, 720,  975,  375},  10, {"Label9"},                     kSong105},
+    Row{"Label10",    {},             ControlKind::Label,      "重量(kg)",        {3240, 1320, 975,  255},  23, {},                             kSong105},
+    Row{"Text9",      &C::Text9,      ControlKind::TextField,  "",                {4680, 1320, 975,  375},  11, {"Label10", "铜棒重量(kg)"},    kSong105},
+    Row{"Label11",    {},             ControlKind::Label,      "单价（元)",       {3240, 1920, 975,  255},  24, {},                             kSong105},
+    Row{"Text10",     &C::Text10,     ControlKind::TextField,  "",                {4680, 1920, 975,  375},  13, {"Label11", "铜棒单价（元)"},   kSong105},
+    Row{"Label12",    {},             ControlKind::Label,      "价格 (元)",       {3240, 2520, 975,  255},  25, {},                             kSong105},
+    Row{"Text11",     &C::Text11,     ControlKind::TextField,  "",                {4680, 2520, 975,  375},  14, {"Label12", "铜棒价格 (元)"},   kSong105, kLightYellow},
     // "Corvasel" is the caption this button has always had.
-    ControlRow{"Command1", ControlKind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
-    ControlRow{"Command3", ControlKind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
-    ControlRow{"Command2", ControlKind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  kKai1575Bold},
-    ControlRow{"Picture1", ControlKind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8},
-    ControlRow{"StatusBar1", ControlKind::StatusBar, "",               {0,    4695, 5985, 255},  26, kSong9},
-};
-
-// Every field's label, and the names a screen reader announces. The weight,
-// unit price and price labels read alike in both columns, so those fields'
-// names lead with the column's subject, as the length labels do.
-constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelRow{"Text1", "Label1"},
-    toolkit::FieldLabelRow{"Text2", "Label2"},
-    toolkit::FieldLabelRow{"Text3", "Label3"},
-    toolkit::FieldLabelRow{"Text4", "Label4", "铜排重量(kg)"},
-    toolkit::FieldLabelRow{"Text5", "Label5", "铜排单价（元)"},
-    toolkit::FieldLabelRow{"Text6", "Label6", "铜排价格 (元)"},
-    toolkit::FieldLabelRow{"Text7", "Label8"},
-    toolkit::FieldLabelRow{"Text8", "Label9"},
-    toolkit::FieldLabelRow{"Text9", "Label10", "铜棒重量(kg)"},
-    toolkit::FieldLabelRow{"Text10", "Label11", "铜棒单价（元)"},
-    toolkit::FieldLabelRow{"Text11", "Label12", "铜棒价格 (元)"},
+    Row{"Command1",   &C::Command1,   ControlKind::PushButton, "Corvasel",        {3240, 3120, 975,  375},  4},
+    Row{"Command3",   &C::Command3,   ControlKind::PushButton, "铜棒计算",        {4680, 3120, 975,  375},  12},
+    Row{"Command2",   &C::Command2,   ControlKind::PushButton, "退  出",          {4200, 3840, 1575, 735},  5,  {},                             kKai1575Bold},
     // The banner takes the focus in its turn; it is named by what it shows.
-    toolkit::FieldLabelRow{"Picture1", nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"},
+    Row{"Picture1",   &C::Picture1,   ControlKind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8, {nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"}},
+    Row{"StatusBar1", &C::StatusBar1, ControlKind::StatusBar,  "",                {0,    4695, 5985, 255},  26, {},                             kSong9},
 };
 
 constexpr std::array kMenu = {
-    toolkit::MenuRow{"文件1", "文件"},
-    toolkit::MenuRow{"打印1", "打印", "文件1"},
-    toolkit::MenuRow{"退出1", "退出", "文件1"},
-    toolkit::MenuRow{"Bx", "扁线规表"},
-    toolkit::MenuRow{"关于", "关于"},
-};
-
-// The members that hold the controls and menu items above, by their names
-// in the tables; checked against the tables each time the window is built.
-using Binding = toolkit::BindingRow<Form1::Controls>;
-using C = Form1::Controls;
-constexpr std::array kBindings = {
-    Binding{"Text1", &C::Text1},       Binding{"Text2", &C::Text2},
-    Binding{"Text3", &C::Text3},       Binding{"Text4", &C::Text4},
-    Binding{"Text5", &C::Text5},       Binding{"Text6", &C::Text6},
-    Binding{"Command1", &C::Command1}, Binding{"Text7", &C::Text7},
-    Binding{"Text8", &C::Text8},       Binding{"Text9", &C::Text9},
-    Binding{"Text10", &C::Text10},     Binding{"Text11", &C::Text11},
-    Binding{"Command3", &C::Command3}, Binding{"Command2", &C::Command2},
-    Binding{"Picture1", &C::Picture1}, Binding{"StatusBar1", &C::StatusBar1},
-    Binding{"文件1", &C::文件1},       Binding{"打印1", &C::打印1},
-    Binding{"退出1", &C::退出1},       Binding{"Bx", &C::Bx},
-    Binding{"关于", &C::关于},
+    Item{"文件1", &C::文件1, "文件"},
+    Item{"打印1", &C::打印1, "打印", "文件1"},
+    Item{"退出1", &C::退出1, "退出", "文件1"},
+    Item{"Bx", &C::Bx, "扁线规表"},
+    Item{"关于", &C::关于, "关于"},
 };
 
 constexpr std::array kPanels = {
@@ -133,11 +103,8 @@ constexpr std::string_view kPrintJobName = "Veltrane计算单";
 
 Form1::Form1() : Window(kForm1) {}
 
-void Form1::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
-  toolkit::LabelFields(controls, kFieldLabels);
-  toolkit::CreateMenu(form, kMenu);
-  toolkit::BindControlsOrDie(kForm1.name, form, controls_, kBindings, kControls, kMenu);
+void Form1::Build(QMainWindow& /*form*/, QWidget& client) {
+  toolkit::CreateControlsOrDie(kForm1.name, client, controls_, kControls, kMenu);
   toolkit::SetPanels(*controls_.StatusBar1, kPanels);
 
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });

@@ -9,6 +9,7 @@
 
 #include "ui/toolkit/window.h"
 
+class QLabel;
 class QPushButton;
 
 namespace veltrane {
@@ -35,6 +36,10 @@ class Form2 : public toolkit::Window {
   // The window's controls, named as its table names them (bound in
   // form2.cpp); null while the window is not loaded.
   struct Controls {
+    QPointer<QLabel> Label4;  // "QQ：" and the maker's number
+    QPointer<QLabel> Label8;  // "电话：" and the maker's telephone
+    QPointer<QLabel> Label5;  // "E-mail：" and the maker's address
+    QPointer<QLabel> Label6;  // "公司：" and the maker's name
     QPointer<QPushButton> Command1;
   };
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/numtext.h"
 #include "ui/toolkit/controls.h"
@@ -20,7 +22,6 @@ namespace veltrane {
 namespace {
 
 using toolkit::ControlKind;
-using toolkit::ControlRow;
 using toolkit::FontLayout;
 using toolkit::kSong105;
 
@@ -33,64 +34,47 @@ constexpr FontLayout kSong75{"宋体", 7.5};
 constexpr FontLayout kSong12{"宋体", 12};
 constexpr toolkit::BgrColor kBlue = 0x00FF0000;
 
-// Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
-// "mm" in Label4 and the smaller "2" in Label5 share a top: mm².
-constexpr std::array kControls = {
-    //           name        kind                     caption              left   top   width height tab font
-    ControlRow{"Command1", ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
-    ControlRow{"Combo1",   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6},
-    ControlRow{"Combo2",   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5},
-    ControlRow{"Text1",    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4},
-    ControlRow{"Text2",    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3},
-    ControlRow{"Text3",    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2},
-    ControlRow{"Text4",    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1},
-    ControlRow{"Combo3",   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0},
-    ControlRow{"Label1",   ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, kSong105, toolkit::kSystemColor, kBlue},
-    ControlRow{"Label2",   ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
-    ControlRow{"Label3",   ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
-    ControlRow{"Label4",   ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, kFangSong12},
-    ControlRow{"Label5",   ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, kSong75},
-    ControlRow{"Label6",   ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
-    ControlRow{"Label7",   ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
-    ControlRow{"Label8",   ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
-    ControlRow{"Label9",   ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
-    ControlRow{"Label10",  ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  kSong12},
-    ControlRow{"Label11",  ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
-    ControlRow{"Label12",  ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
-};
-
-// Every field's and list's label, and the names a screen reader announces.
-// The thickness and width lists have no label beside them (only the "×"
-// between them): their names say what the prompts "请选择a" and "请选择b"
-// ask for.
-constexpr std::array kFieldLabels = {
-    toolkit::FieldLabelRow{"Combo2", nullptr, "导线厚度a"},
-    toolkit::FieldLabelRow{"Combo1", nullptr, "导线宽度b"},
-    toolkit::FieldLabelRow{"Text1", "Label3"},
-    toolkit::FieldLabelRow{"Text2", "Label7"},
-    toolkit::FieldLabelRow{"Text3", "Label6"},
-    toolkit::FieldLabelRow{"Text4", "Label8"},
-    toolkit::FieldLabelRow{"Combo3", "Label12"},
-};
-
-// The members that hold the controls above, by their names in the table;
-// checked against the table each time the window is built.
-using Binding = toolkit::BindingRow<Form4::Controls>;
 using C = Form4::Controls;
-constexpr std::array kBindings = {
-    Binding{"Combo2", &C::Combo2}, Binding{"Combo1", &C::Combo1}, Binding{"Combo3", &C::Combo3},
-    Binding{"Text1", &C::Text1},   Binding{"Text2", &C::Text2},   Binding{"Text3", &C::Text3},
-    Binding{"Text4", &C::Text4},   Binding{"Command1", &C::Command1},
+using Row = toolkit::ControlRow<C>;
+
+// Focus order Combo3, Text4, Text3, Text2, Text1, Combo2, Combo1, Command1.
+// "mm" in Label4 and the smaller "2" in Label5 share a top: mm². Each field
+// and list names the label beside it, whose caption a screen reader
+// announces. The thickness and width lists have no label beside them (only
+// the "×" between them): their names say what the prompts "请选择a" and
+// "请选择b" ask for.
+constexpr std::array kControls = {
+    //  name        member        kind                     caption              left   top   width height tab label / font
+    Row{"Command1", &C::Command1, ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
+    Row{"Combo1",   &C::Combo1,   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6,  {nullptr, "导线宽度b"}},
+    Row{"Combo2",   &C::Combo2,   ControlKind::ComboBox,   "请选择a",            {240,  600,  975,  300},  5,  {nullptr, "导线厚度a"}},
+    Row{"Text1",    &C::Text1,    ControlKind::TextField,  "",                   {3480, 600,  675,  270},  4,  {"Label3"}},
+    Row{"Text2",    &C::Text2,    ControlKind::TextField,  "",                   {960,  1320, 700,  270},  3,  {"Label7"}},
+    Row{"Text3",    &C::Text3,    ControlKind::TextField,  "",                   {3120, 1320, 735,  270},  2,  {"Label6"}},
+    Row{"Text4",    &C::Text4,    ControlKind::TextField,  "",                   {3120, 1800, 735,  270},  1,  {"Label8"}},
+    Row{"Combo3",   &C::Combo3,   ControlKind::ComboBox,   "铜线",               {960,  1800, 700,  300},  0,  {"Label12"}},
+    Row{"Label1",   {},           ControlKind::Label,      "扁铜（铝）线规表",   {120,  120,  1815, 255},  18, {}, kSong105, toolkit::kSystemColor, kBlue},
+    Row{"Label2",   {},           ControlKind::Label,      "×",                  {1320, 720,  135,  135},  17},
+    Row{"Label3",   {},           ControlKind::Label,      "导线截面",           {2640, 600,  750,  255},  16},
+    Row{"Label4",   {},           ControlKind::Label,      "mm",                 {4200, 600,  255,  255},  15, {}, kFangSong12},
+    Row{"Label5",   {},           ControlKind::Label,      "2",                  {4440, 600,  135,  255},  14, {}, kSong75},
+    Row{"Label6",   {},           ControlKind::Label,      "导线重量",           {2280, 1320, 735,  255},  13},
+    Row{"Label7",   {},           ControlKind::Label,      "导线长度",           {120,  1320, 735,  255},  12},
+    Row{"Label8",   {},           ControlKind::Label,      "75℃电阻",            {2280, 1800, 735,  255},  11},
+    Row{"Label9",   {},           ControlKind::Label,      "kg",                 {3960, 1440, 255,  255},  10},
+    Row{"Label10",  {},           ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  {}, kSong12},
+    Row{"Label11",  {},           ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
+    Row{"Label12",  {},           ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
 };
 
 }  // namespace
 
-Form4::Form4() : Window(kForm4) {}
+Form4::Form4()
+    : Window(kForm4),
+      fields_([this](Field field, const std::string& text) { ShowWritten(field, text); }) {}
 
-void Form4::Build(QMainWindow& form, QWidget& client) {
-  const toolkit::ControlsByName controls = toolkit::CreateControls(client, kControls);
-  toolkit::LabelFields(controls, kFieldLabels);
-  toolkit::BindControlsOrDie(kForm4.name, form, controls_, kBindings, kControls);
+void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
+  toolkit::CreateControlsOrDie(kForm4.name, client, controls_, kControls);
   for (const SizeRow& row : ThicknessTable) {
     toolkit::AddItem(controls_.Combo2, row.text);
   }
@@ -104,86 +88,65 @@ void Form4::Build(QMainWindow& form, QWidget& client) {
   toolkit::OnClick(controls_.Combo2, [this] { Combo2Click(); });
   toolkit::OnClick(controls_.Combo1, [this] { Combo1Click(); });
   toolkit::OnClick(controls_.Combo3, [this] { Combo3Click(); });
-  toolkit::OnChange(controls_.Text2, [this] { Text2Change(); });
-  toolkit::OnChange(controls_.Text1, [this] { Text1Change(); });
-  toolkit::OnChange(controls_.Text3, [this] { Text3Change(); });
+  for (const Field field : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
+    toolkit::OnEdit(Widget(field),
+                    [this, field](std::string text) { FieldEdited(field, std::move(text)); });
+  }
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 // The combo boxes show "铜线" again; rho follows. No field is written.
 void Form4::Load() {
-  flatWire.ResetResistivity();
-}
-
-void Form4::SetAreaText(const std::string& text) {
-  toolkit::SetText(controls_.Text1, text);
-}
-
-void Form4::SetWeightText(const std::string& text) {
-  toolkit::SetText(controls_.Text3, text);
-}
-
-void Form4::SetResistanceText(const std::string& text) {
-  toolkit::SetText(controls_.Text4, text);
+  fields_.Load();
 }
 
 void Form4::Combo2Click() {
-  flatWire.SelectThickness(toolkit::GetText(controls_.Combo2));
+  fields_.flatWire().SelectThickness(toolkit::GetText(controls_.Combo2));
+  ShowUnreadableMarks();
 }
 
 void Form4::Combo1Click() {
-  flatWire.SelectWidth(toolkit::GetText(controls_.Combo1));
+  fields_.flatWire().SelectWidth(toolkit::GetText(controls_.Combo1));
+  ShowUnreadableMarks();
 }
 
 void Form4::Combo3Click() {
-  flatWire.SelectMaterial(toolkit::GetText(controls_.Combo3));
-}
-
-// An empty text, or one that is no number yet ("-", "." while typing) or no
-// number at all, stores nothing and recomputes nothing: the field keeps what
-// the user typed until a readable text follows. Until then it is marked, as
-// the figures beside it are not those of the text it shows.
-void Form4::Text2Change() {
-  const std::string text = toolkit::GetText(controls_.Text2);
-  if (!text.empty()) {
-    if (const std::optional<float> length = ReadSingle(text)) {
-      flatWire.state().wireLength = *length;
-      flatWire.main();
-    }
-  }
-  MarkUnreadable(controls_.Text2, flatWire.state().wireLength);
-}
-
-// Runs nested inside SetAreaText whenever main() writes a new cross-section:
-// the state takes the value as shown, rounded to three decimals.
-void Form4::Text1Change() {
-  const std::string text = toolkit::GetText(controls_.Text1);
-  if (!text.empty()) {
-    if (const std::optional<float> area = ReadSingle(text)) {
-      flatWire.state().area = *area;
-      flatWire.main();
-    }
-  }
-  MarkUnreadable(controls_.Text1, flatWire.state().area);
-}
-
-// The field's text is read afresh: main() may have written it meanwhile.
-void Form4::MarkUnreadable(QLineEdit* field, float value) {
-  const std::string text = toolkit::GetText(field);
-  const bool unreadable = !text.empty() && !ReadSingle(text).has_value();
-  toolkit::SetFieldWarning(
-      field, unreadable ? "无法识别为数字；结果仍按 " + FormatGeneral(value) + " 计算" : "");
-}
-
-void Form4::Text3Change() {
-  if (toolkit::GetText(controls_.Text3).empty()) {
-    return;
-  }
-  flatWire.main();
+  fields_.flatWire().SelectMaterial(toolkit::GetText(controls_.Combo3));
+  ShowUnreadableMarks();
 }
 
 void Form4::Command1Click() {
   Close();
+}
+
+void Form4::FieldEdited(Field field, std::string text) {
+  fields_.Edited(field, std::move(text));
+  ShowUnreadableMarks();
+}
+
+void Form4::ShowWritten(Field field, const std::string& text) {
+  toolkit::SetText(Widget(field), text);
+}
+
+// A field keeps a text that cannot be read, such as "-" or "." while a number
+// is being typed; until a readable text follows it is marked, as the figures
+// beside it are not those of the text it shows.
+void Form4::ShowUnreadableMarks() {
+  for (const Field field : {Field::Text1, Field::Text2}) {
+    const std::optional<float> kept = fields_.KeptValue(field);
+    toolkit::SetFieldWarning(
+        Widget(field), kept ? "无法识别为数字；结果仍按 " + FormatGeneral(*kept) + " 计算" : "");
+  }
+}
+
+QLineEdit* Form4::Widget(Field field) const {
+  switch (field) {
+    case Field::Text1: return controls_.Text1;
+    case Field::Text2: return controls_.Text2;
+    case Field::Text3: return controls_.Text3;
+    case Field::Text4: return controls_.Text4;
+  }
+  return nullptr;
 }
 
 }  // namespace veltrane

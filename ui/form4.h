@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Veltrane: the flat wire window. Picks of thickness, width and material and
-// the typed length feed one FlatWire; its main() writes the cross-section,
-// weight and resistance back into the fields.
+// Veltrane: the flat wire window, the view of its fields (form4_fields.h):
+// picks of thickness, width and material go to the fields' FlatWire, the
+// user's edits go in as the texts they leave, and every text the fields
+// write is put into its widget.
 #pragma once
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/flatwire.h"
+#include "ui/form4_fields.h"
 #include "ui/toolkit/window.h"
 
 class QComboBox;
@@ -17,15 +19,12 @@ class QPushButton;
 
 namespace veltrane {
 
-// The fields are wired so that a new cross-section text or a new weight text
-// runs main() again inside the write that set it: Text1's Change first reads
-// its text back into the state, so weight and resistance always rest on the
-// cross-section as shown. The chain ends because an unchanged text raises no
-// Change.
+// No widget reacts to its own text changes: the recompute chain runs in
+// Form4Fields, and the widgets only show what it holds.
 //
-// The window object and its FlatWire outlive closing the window: a reopened
+// The window object and its fields outlive closing the window: a reopened
 // window shows empty fields, but a, b, wireLength and area are kept.
-class Form4 : public toolkit::Window, public FlatWireOutput {
+class Form4 : public toolkit::Window {
  public:
   // The window's controls, named as its table names them (bound in
   // form4.cpp); null while the window is not loaded.
@@ -44,30 +43,31 @@ class Form4 : public toolkit::Window, public FlatWireOutput {
 
   const Controls& controls() const { return controls_; }
 
-  const FlatWireState& state() const { return flatWire.state(); }
-
-  void SetAreaText(const std::string& text) override;
-  void SetWeightText(const std::string& text) override;
-  void SetResistanceText(const std::string& text) override;
+  const FlatWireState& state() const { return fields_.flatWire().state(); }
 
  private:
+  using Field = Form4Fields::Field;
+
   void Build(QMainWindow& form, QWidget& client) override;
   void Load() override;
 
   void Combo2Click();
   void Combo1Click();
   void Combo3Click();
-  void Text2Change();
-  void Text1Change();
-  void Text3Change();
   void Command1Click();
 
-  // Marks `field` while its text cannot be read: the figures still rest on
-  // `value`, the last value read from it.
-  void MarkUnreadable(QLineEdit* field, float value);
+  // The user's edit of a field, handed to the fields as the text it left.
+  void FieldEdited(Field field, std::string text);
+  // A text the fields wrote, put into its widget.
+  void ShowWritten(Field field, const std::string& text);
+  // Marks the length and cross-section while the figures do not rest on the
+  // text they show.
+  void ShowUnreadableMarks();
+
+  QLineEdit* Widget(Field field) const;
 
   Controls controls_;
-  FlatWire flatWire{*this};
+  Form4Fields fields_;
 };
 
 }  // namespace veltrane

@@ -164,9 +164,8 @@ void ShowFocusOfButton(QWidget& focused) {
   }
 }
 
-QWidget* NewControl(QWidget& client, const ControlRow& row) {
-  const QString caption = QString::fromUtf8(row.caption);
-  switch (row.kind) {
+QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
+  switch (kind) {
     case ControlKind::Label: {
       auto* label = FullWidthSignLabel::Shows(caption) ? new FullWidthSignLabel(caption, &client)
                                                        : new QLabel(caption, &client);
@@ -223,64 +222,6 @@ QWidget* NewControl(QWidget& client, const ControlRow& row) {
 
 }  // namespace
 
-QWidget* ControlsByName::find(const char* name) const {
-  const auto found = byName_.find(std::string_view(name));
-  return found != byName_.end() ? found->second : nullptr;
-}
-
-ControlsByName CreateControls(QWidget& client, std::span<const ControlRow> table) {
-  ControlsByName controls;
-  std::vector<std::pair<int, QWidget*>> focusChain;
-  for (const ControlRow& row : table) {
-    QWidget* widget = NewControl(client, row);
-    ApplyFieldBehaviour(*widget);
-    widget->setObjectName(QString::fromUtf8(row.name));
-    widget->setGeometry(ToPixels(row.rect));
-    if (row.font.face != nullptr) {
-      widget->setFont(MakeFont(row.font));
-    }
-    if (row.backColor != kSystemColor || row.foreColor != kSystemColor) {
-      QPalette palette = widget->palette();
-      if (row.backColor != kSystemColor) {
-        palette.setColor(widget->backgroundRole(), FromBgr(row.backColor));
-      }
-      if (row.foreColor != kSystemColor) {
-        palette.setColor(widget->foregroundRole(), FromBgr(row.foreColor));
-      }
-      widget->setPalette(palette);
-    }
-    if (widget->focusPolicy() != Qt::NoFocus) {
-      focusChain.emplace_back(row.tabIndex, widget);
-    }
-    controls.add(row.name, widget);
-  }
-  std::stable_sort(focusChain.begin(), focusChain.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (std::size_t i = 1; i < focusChain.size(); ++i) {
-    QWidget::setTabOrder(focusChain[i - 1].second, focusChain[i].second);
-  }
-  if (!focusChain.empty()) {
-    focusChain.front().second->setFocus(Qt::OtherFocusReason);
-    ShowFocusOfButton(*focusChain.front().second);
-  }
-  return controls;
-}
-
-void LabelFields(const ControlsByName& controls, std::span<const FieldLabelRow> table) {
-  for (const FieldLabelRow& row : table) {
-    QWidget* field = controls.get<QWidget>(row.field);
-    auto* label = row.label != nullptr ? controls.get<QLabel>(row.label) : nullptr;
-    if (label != nullptr) {
-      label->setBuddy(field);
-    }
-    if (row.accessibleName != nullptr) {
-      field->setAccessibleName(QString::fromUtf8(row.accessibleName));
-    } else if (label != nullptr) {
-      field->setAccessibleName(label->text());
-    }
-  }
-}
-
 QLabel* LabelOf(const QWidget* field) {
   if (field == nullptr || field->parentWidget() == nullptr) {
     return nullptr;
@@ -303,71 +244,117 @@ void AddItem(QComboBox* comboBox, std::string_view entry) {
   comboBox->lineEdit()->setCursorPosition(0);
 }
 
-void CreateMenu(QMainWindow& form, std::span<const MenuRow> table) {
-  QMenuBar* menuBar = form.menuBar();
-  menuBar->setNativeMenuBar(false);
-  std::map<std::string, QMenu*, std::less<>> menus;
-  const auto isParent = [&table](const char* name) {
-    return std::any_of(table.begin(), table.end(), [name](const MenuRow& item) {
-      return item.parent != nullptr && std::string_view(item.parent) == name;
-    });
-  };
-  for (const MenuRow& item : table) {
-    const QString caption = QString::fromUtf8(item.caption);
-    QAction* action = nullptr;
-    if (isParent(item.name)) {
-      QMenu* menu = menuBar->addMenu(caption);
-      menu->setObjectName(QString::fromUtf8(item.name));
-      menus.emplace(item.name, menu);
-      action = menu->menuAction();
-    } else if (item.parent == nullptr) {
-      action = menuBar->addAction(caption);
-    } else {
-      action = menus.at(item.parent)->addAction(caption);
-    }
-    action->setObjectName(QString::fromUtf8(item.name));
-  }
-}
-
-// ---- Binding ---------------------------------------------------------------
+// ---- Making a window's tables -------------------------------------------
 
 namespace detail {
 
-QObject* FindBound(const QWidget& window, const char* name, const QMetaObject& type,
-                   std::vector<std::string>& faults) {
-  // A drop-down menu and the action that opens it share their name.
-  const QList<QObject*> named = window.findChildren<QObject*>(QString::fromUtf8(name));
-  for (QObject* object : named) {
-    if (object->metaObject()->inherits(&type)) {
-      return object;
-    }
-  }
-  faults.push_back(std::string(name) +
-                   (named.isEmpty() ? std::string(": no control of this name")
-                                    : std::string(": no ") + type.className() + " of this name"));
-  return nullptr;
+ControlsMaker::ControlsMaker(QWidget& client) : client_(client) {}
+
+void ControlsMaker::Fault(const char* name, const std::string& what) {
+  faults_.push_back(std::string(name) + ": " + what);
 }
 
-void CheckAllBound(std::span<const ControlRow> controls, std::span<const MenuRow> menu,
-                   const std::vector<std::string_view>& bound, std::vector<std::string>& faults) {
-  const auto times = [&bound](std::string_view name) {
-    return std::count(bound.begin(), bound.end(), name);
-  };
-  for (const ControlRow& row : controls) {
-    if (row.kind != ControlKind::Label && times(row.name) == 0) {
-      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+void ControlsMaker::CheckNameIsNew(const char* name) {
+  if (std::find(names_.begin(), names_.end(), name) != names_.end()) {
+    Fault(name, "more than one control or menu item of this name");
+  }
+  names_.emplace_back(name);
+}
+
+QWidget* ControlsMaker::MakeControl(const ControlParts& row) {
+  CheckNameIsNew(row.name);
+  QWidget* widget = NewControl(client_, row.kind, QString::fromUtf8(row.caption));
+  ApplyFieldBehaviour(*widget);
+  widget->setObjectName(QString::fromUtf8(row.name));
+  widget->setGeometry(ToPixels(row.rect));
+  if (row.font.face != nullptr) {
+    widget->setFont(MakeFont(row.font));
+  }
+  if (row.backColor != kSystemColor || row.foreColor != kSystemColor) {
+    QPalette palette = widget->palette();
+    if (row.backColor != kSystemColor) {
+      palette.setColor(widget->backgroundRole(), FromBgr(row.backColor));
+    }
+    if (row.foreColor != kSystemColor) {
+      palette.setColor(widget->foregroundRole(), FromBgr(row.foreColor));
+    }
+    widget->setPalette(palette);
+  }
+  controls_.emplace_back(row, widget);
+  return widget;
+}
+
+QAction* ControlsMaker::MakeMenuItem(const char* name, const char* caption, const char* parent,
+                                     bool opensMenu) {
+  CheckNameIsNew(name);
+  auto* form = qobject_cast<QMainWindow*>(client_.parentWidget());
+  if (form == nullptr) {
+    Fault(name, "a menu item, but the client area stands in no QMainWindow");
+    return new QAction(QString::fromUtf8(caption), &client_);
+  }
+  QMenuBar* menuBar = form->menuBar();
+  menuBar->setNativeMenuBar(false);
+  const QString text = QString::fromUtf8(caption);
+  QAction* action = nullptr;
+  QMenu* parentMenu = nullptr;
+  if (parent != nullptr) {
+    const auto found = menus_.find(std::string_view(parent));
+    if (found != menus_.end()) {
+      parentMenu = found->second;
+    } else {
+      Fault(name, std::string("its parent ") + parent + " is no menu item before it");
     }
   }
-  for (const MenuRow& row : menu) {
-    if (times(row.name) == 0) {
-      faults.push_back(std::string(row.name) + ": in the window's tables, bound to no member");
+  if (opensMenu) {
+    QMenu* menu = parentMenu != nullptr ? parentMenu->addMenu(text) : menuBar->addMenu(text);
+    menu->setObjectName(QString::fromUtf8(name));
+    menus_.emplace(name, menu);
+    action = menu->menuAction();
+  } else if (parentMenu != nullptr) {
+    action = parentMenu->addAction(text);
+  } else {
+    action = menuBar->addAction(text);
+  }
+  action->setObjectName(QString::fromUtf8(name));
+  return action;
+}
+
+std::vector<std::string> ControlsMaker::Finish() {
+  std::vector<std::pair<int, QWidget*>> focusChain;
+  for (const auto& [row, widget] : controls_) {
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      focusChain.emplace_back(row.tabIndex, widget);
+    }
+    QLabel* label = nullptr;
+    if (row.label.label != nullptr) {
+      const auto named = std::find_if(controls_.begin(), controls_.end(), [&row](const auto& other) {
+        return std::string_view(other.first.name) == row.label.label;
+      });
+      if (named != controls_.end()) {
+        label = qobject_cast<QLabel*>(named->second);
+      }
+      if (label == nullptr) {
+        Fault(row.name, std::string("its label ") + row.label.label + " is no label in the window's table");
+      } else {
+        label->setBuddy(widget);
+      }
+    }
+    if (row.label.accessibleName != nullptr) {
+      widget->setAccessibleName(QString::fromUtf8(row.label.accessibleName));
+    } else if (label != nullptr) {
+      widget->setAccessibleName(label->text());
     }
   }
-  for (auto name = bound.begin(); name != bound.end(); ++name) {
-    if (std::find(bound.begin(), name, *name) == name && times(*name) > 1) {
-      faults.push_back(std::string(*name) + ": bound more than once");
-    }
+  std::stable_sort(focusChain.begin(), focusChain.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 1; i < focusChain.size(); ++i) {
+    QWidget::setTabOrder(focusChain[i - 1].second, focusChain[i].second);
   }
+  if (!focusChain.empty()) {
+    focusChain.front().second->setFocus(Qt::OtherFocusReason);
+    ShowFocusOfButton(*focusChain.front().second);
+  }
+  return std::move(faults_);
 }
 
 void FailBinding(const char* window, const std::vector<std::string>& faults) {

@@ -32,12 +32,23 @@
 #include <cstring>
 #endif
 
-#include "ui/toolkit/state.h"
+#include "ui/toolkit/testing.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
 
 namespace {
+
+// Answers in the user's place at the print dialog: none in the program;
+// tests set one (SetPrintDialogStandIn).
+PrintDialogStandIn& StandIn() {
+  static PrintDialogStandIn standIn;
+  return standIn;
+}
+
+// Print offers a PDF file when no printer is installed: the platform's
+// need; tests set it (SetOfferPdfWithoutPrinter).
+bool offerPdfWithoutPrinter = kPrintDialogNeedsPrinter;
 
 // ---- Which pages, in which order -----------------------------------------
 
@@ -360,14 +371,14 @@ void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setDocName(FromUtf8(jobName));
-  if (const PrintDialogStandIn& standIn = State().printDialogStandIn) {
+  if (const PrintDialogStandIn& standIn = StandIn()) {
     if (standIn(*printer)) {
       PrintAndReport(parent, printer, layOut);
     }
     return;
   }
   // Without a printer QPrinter falls back to PDF output.
-  if (State().offerPdfWithoutPrinter && printer->outputFormat() != QPrinter::NativeFormat) {
+  if (offerPdfWithoutPrinter && printer->outputFormat() != QPrinter::NativeFormat) {
     OfferPdf(parent, std::move(printer), std::move(layOut));
     return;
   }
@@ -384,6 +395,16 @@ void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
                      }
                    });
   dialog->open();
+}
+
+// ---- ui/toolkit/testing.h ------------------------------------------------
+
+PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
+  return std::exchange(StandIn(), std::move(standIn));
+}
+
+bool SetOfferPdfWithoutPrinter(bool offer) {
+  return std::exchange(offerPdfWithoutPrinter, offer);
 }
 
 }  // namespace veltrane::toolkit

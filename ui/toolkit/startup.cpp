@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ui/toolkit/state.h"
 
 namespace veltrane::toolkit {
 
@@ -38,6 +38,11 @@ struct PlatformStart {
 };
 
 PlatformStart* starting = nullptr;  // while StartApplication makes the application
+
+// Qt's Chinese translations, while installed; UseChineseInterface alone
+// replaces them. Never deleted at exit: the application they are installed
+// in is not destroyed either when a lost display ends the program.
+QTranslator* installedTranslator = nullptr;
 
 QString EnvironmentValue(const char* name) {
   return qEnvironmentVariable(name);
@@ -179,16 +184,15 @@ QStringList QtTranslationFolders() {
 bool UseChineseInterface(const QStringList& folders) {
   const QLocale chinese(QLocale::Chinese, QLocale::China);
   QLocale::setDefault(chinese);
-  std::unique_ptr<QTranslator>& installed = State().qtTranslator;
-  if (installed != nullptr) {
-    QCoreApplication::removeTranslator(installed.get());
-    installed.reset();
+  if (installedTranslator != nullptr) {
+    QCoreApplication::removeTranslator(installedTranslator);
+    delete std::exchange(installedTranslator, nullptr);
   }
   for (const QString& folder : folders) {
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
       QCoreApplication::installTranslator(translator.get());
-      installed = std::move(translator);
+      installedTranslator = translator.release();
       return true;
     }
   }

@@ -9,15 +9,22 @@
 
 #include <utility>
 
-#include "ui/toolkit/state.h"
+#include "ui/toolkit/testing.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
 
 namespace {
 
+// The time the date and time panels show: the system clock, unless a test
+// has set another (SetClock).
+Clock& ProgramClock() {
+  static Clock clock = [] { return QDateTime::currentDateTime(); };
+  return clock;
+}
+
 QDateTime Now() {
-  return State().clock();
+  return ProgramClock()();
 }
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -111,6 +118,12 @@ std::string DateText() {
 
 std::string TimeText() {
   return Now().toString(kTimeFormat).toStdString();
+}
+
+// ---- ui/toolkit/testing.h ------------------------------------------------
+
+Clock SetClock(Clock clock) {
+  return std::exchange(ProgramClock(), std::move(clock));
 }
 
 }  // namespace veltrane::toolkit

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: the one door through which tests and benchmarks reach into the
-// toolkit: a clock of their own, an observer of every Set text, a stand-in
-// for the user at the print dialog, the no-printer path on any platform, and
-// a count of the beeps. No window includes this header (the toolkit's
-// state.h holds what these set, see there); nothing here changes what the
-// program does until a test calls it. Each setter returns what it replaced,
-// so that a test's guard can put it back.
+// toolkit: a clock of their own, a stand-in for the user at the print
+// dialog, the no-printer path on any platform, and a count of the beeps. No
+// window includes this header. Each of these is defined beside the state it
+// reaches: the clock in statusbar.cpp, the print dialog stand-in and the PDF
+// offer in printing.cpp, the beep count in window.cpp. Nothing here changes
+// what the program does until a test calls it. Each setter returns what it
+// replaced, so that a test's guard can put it back.
 #pragma once
 
 #include <QDateTime>
-#include <QString>
 
 #include <functional>
 
-class QLineEdit;
 class QPrinter;
 
 namespace veltrane::toolkit {
@@ -22,13 +21,6 @@ namespace veltrane::toolkit {
 // program uses the system clock. Returns the previous clock.
 using Clock = std::function<QDateTime()>;
 Clock SetClock(Clock clock);
-
-// Observes every Set text before it writes: the field, the new text, the
-// nesting depth (1 = not inside another Set text) and whether the text is new.
-// Returns the previous observer; an empty one observes nothing.
-using SetTextObserver =
-    std::function<void(const QLineEdit& field, const QString& text, int depth, bool isNew)>;
-SetTextObserver SetSetTextObserver(SetTextObserver observer);
 
 // Stands in for the user at the print dialog: it gets the printer as the
 // dialog would show it, sets it up, and tells whether the user accepted.

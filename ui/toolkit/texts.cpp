@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "ui/toolkit/fields.h"
-#include "ui/toolkit/state.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
@@ -32,15 +31,8 @@ void SetText(QLineEdit* field, std::string_view text) {
   if (field == nullptr) {
     return;  // the window is closed: there is no field to show the text
   }
-  const QString newText = FromUtf8(text);
-  ProgramState& state = State();
-  ++state.setTextDepth;
-  if (state.setTextObserver) {
-    state.setTextObserver(*field, newText, state.setTextDepth, newText != field->text());
-  }
-  field->setText(newText);
+  field->setText(FromUtf8(text));
   ShowStartUnlessTyping(*field);
-  --state.setTextDepth;
 }
 
 void OnClick(QPushButton* button, std::function<void()> handler) {
@@ -51,13 +43,16 @@ void OnClick(QAction* item, std::function<void()> handler) {
   QObject::connect(item, &QAction::triggered, item, [handler = std::move(handler)] { handler(); });
 }
 
-void OnChange(QLineEdit* field, std::function<void()> handler) {
-  QObject::connect(field, &QLineEdit::textChanged, field, [handler = std::move(handler)] { handler(); });
-}
-
 void OnClick(QComboBox* comboBox, std::function<void()> handler) {
   QObject::connect(comboBox, &QComboBox::activated, comboBox,
                    [handler = std::move(handler)] { handler(); });
+}
+
+// textEdited, not textChanged: QLineEdit raises it for the user's changes
+// only, after its validator has had the text, and never for setText.
+void OnEdit(QLineEdit* field, std::function<void(std::string text)> handler) {
+  QObject::connect(field, &QLineEdit::textEdited, field,
+                   [handler = std::move(handler)](const QString& text) { handler(text.toStdString()); });
 }
 
 }  // namespace veltrane::toolkit

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/toolkit/state.h"
+#include "ui/toolkit/testing.h"
 
 // The pictures are built into this static library; a program linking it
 // registers them before the first window needs one.
@@ -29,6 +29,33 @@ static void InitPictures() {
 namespace veltrane::toolkit {
 
 namespace {
+
+// A window class's slot: its window object, and how to clear the class's
+// pointer to it when the slot is emptied.
+struct WindowSlot {
+  std::unique_ptr<Window> object;
+  void (*forget)();
+};
+
+struct WindowSlots {
+  // The window objects, in the order they were first asked for. Filled by
+  // RegisterSlot, emptied by EmptyWindowSlots.
+  std::vector<WindowSlot> filled;
+  // The application whose end empties the slots, hooked once by the first
+  // RegisterSlot after it was made.
+  QPointer<QCoreApplication> emptiedWith;
+};
+
+// Allocated once and never destroyed: when a lost display ends the program
+// through exit(), the QApplication is never destroyed, and the windows must
+// not be either, from a static destructor after Qt's font cache is gone.
+WindowSlots& Slots() {
+  static auto* const windowSlots = new WindowSlots;
+  return *windowSlots;
+}
+
+// How often Beep sounded; Beep alone counts it, tests read it.
+int beepCount = 0;
 
 // The top-level widget of a loaded window: the QMainWindow that holds its
 // menu bar and client area. It tells its window object when it is closed:
@@ -88,7 +115,7 @@ class SlotEmptier : public QObject {
 // deletes, which widens the batch). So inside a loop the emptying is posted
 // as a deferred delete, which exec() delivers once its loop has ended.
 void EmptySlotsWithApplication() {
-  QPointer<QCoreApplication>& hooked = State().slotsEmptiedWith;
+  QPointer<QCoreApplication>& hooked = Slots().emptiedWith;
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr || hooked == application) {
     return;
@@ -187,7 +214,7 @@ QMainWindow* Window::form() const {
 namespace detail {
 void RegisterSlot(std::unique_ptr<Window> object, void (*forget)()) {
   EmptySlotsWithApplication();
-  State().windowSlots.push_back({std::move(object), forget});
+  Slots().filled.push_back({std::move(object), forget});
 }
 }  // namespace detail
 
@@ -202,7 +229,7 @@ QIcon ProgramIcon() {
 
 void EndProgram() {
   const QuitOnLastWindowClosedOff ending;
-  for (const WindowSlot& slot : State().windowSlots) {
+  for (const WindowSlot& slot : Slots().filled) {
     slot.object->Close();
   }
   QCoreApplication::exit(0);
@@ -211,7 +238,7 @@ void EndProgram() {
 void EmptyWindowSlots() {
   const QuitOnLastWindowClosedOff ending;
   // Taken out first: a window's destruction must not find itself in a slot.
-  std::vector<WindowSlot> emptied = std::exchange(State().windowSlots, {});
+  std::vector<WindowSlot> emptied = std::exchange(Slots().filled, {});
   for (WindowSlot& slot : emptied) {
     slot.forget();
     slot.object.reset();
@@ -221,8 +248,14 @@ void EmptyWindowSlots() {
 }
 
 void Beep() {
-  ++State().beepCount;
+  ++beepCount;
   QApplication::beep();
+}
+
+// ---- ui/toolkit/testing.h ------------------------------------------------
+
+int BeepCount() {
+  return beepCount;
 }
 
 }  // namespace veltrane::toolkit
