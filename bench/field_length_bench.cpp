@@ -26,7 +26,7 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/toolkit/entry.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/units.h"
 #include "ui/toolkit/window.h"
 

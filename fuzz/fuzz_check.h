@@ -11,7 +11,7 @@
 #include <system_error>
 #include <string>
 
-#include "testing/number_oracle.h"
+#include "oracle/number_oracle.h"
 
 #define FUZZ_CHECK(condition, ...)                                              \
   do {                                                                          \

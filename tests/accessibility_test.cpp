@@ -24,7 +24,7 @@
 namespace veltrane {
 namespace {
 
-using testing::Control;
+using testkit::Control;
 
 struct Announced {
   std::string name;   // the accessible name
@@ -86,7 +86,7 @@ void ExpectAnnounced(const toolkit::Window& window, const Fields& expected) {
   }
 }
 
-class AccessibilityTest : public testing::ProgramTest {
+class AccessibilityTest : public testkit::ProgramTest {
  protected:
   AccessibilityTest() : form1(toolkit::WindowObject<Form1>()) { StartProgram(); }
   Form1& form1;

@@ -37,19 +37,19 @@
 #include "ui/form4.h"
 #include "ui/program.h"
 #include "ui/toolkit/entry.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/texts.h"
 
 namespace veltrane {
 namespace {
 
-using testing::Click;
-using testing::Control;
-using testing::Ink;
-using testing::Pick;
-using testing::Text;
-using testing::TypeAtEnd;
-using testing::TypeOver;
+using testkit::Click;
+using testkit::Control;
+using testkit::Ink;
+using testkit::Pick;
+using testkit::Text;
+using testkit::TypeAtEnd;
+using testkit::TypeOver;
 
 constexpr qsizetype kBound = toolkit::kFieldMostCharacters;
 
@@ -298,19 +298,19 @@ void DropAtEnd(QLineEdit* field, const QString& text) {
 
 // The windows with their keyboard focus, as the user has it: a field that
 // takes the focus raises FocusOut in the one that had it.
-class FieldsTest : public testing::ProgramTest {
+class FieldsTest : public testkit::ProgramTest {
  protected:
   Form1& OpenForm1() {
     StartProgram();
     Form1& form1 = toolkit::WindowObject<Form1>();
-    testing::ActivateWindow(form1.form());
+    testkit::ActivateWindow(form1.form());
     return form1;
   }
 
   Form4& OpenForm4() {
     toolkit::ShowWindow<Form4>();
     Form4& form4 = toolkit::WindowObject<Form4>();
-    testing::ActivateWindow(form4.form());
+    testkit::ActivateWindow(form4.form());
     return form4;
   }
 
@@ -478,7 +478,7 @@ TEST_F(FieldsTest, TabAndShiftTabShowAFieldFromItsStart) {
            resistance},
   };
   for (const Case& c : cases) {
-    testing::ActivateWindow(c.window);
+    testkit::ActivateWindow(c.window);
     c.from->setFocus();
     QTest::keyClick(c.from, c.key);
     ASSERT_EQ(QApplication::focusWidget(), c.field) << c.rule;
@@ -503,15 +503,15 @@ TEST_F(FieldsTest, AWindowBehindAnotherAndBackShowsItsFieldsFromTheStart) {
   ASSERT_FALSE(price->hasFocus());
   EXPECT_TRUE(Draws(price, ShortenedAsExpected(price)));
 
-  testing::ActivateWindow(form1.form());
+  testkit::ActivateWindow(form1.form());
   ASSERT_TRUE(price->hasFocus());
   EXPECT_EQ(price->cursorPosition(), 0);
   EXPECT_TRUE(ViewStartsAtTheText(price));
 
   // The whole text selected, as Tab leaves it: still selected after.
   price->setSelection(static_cast<int>(price->text().size()), -static_cast<int>(price->text().size()));
-  testing::ActivateWindow(form4.form());
-  testing::ActivateWindow(form1.form());
+  testkit::ActivateWindow(form4.form());
+  testkit::ActivateWindow(form1.form());
   EXPECT_EQ(price->selectedText(), price->text());
   EXPECT_EQ(price->cursorPosition(), 0);
   EXPECT_TRUE(ViewStartsAtTheText(price));
@@ -660,7 +660,7 @@ TEST_F(FieldsTest, TooltipsShowInAWindowBehindAnother) {
            " 21175.04231"},
   };
   for (const Case& c : cases) {
-    testing::ActivateWindow(c.front);
+    testkit::ActivateWindow(c.front);
     EXPECT_EQ(RestingMouseTip(c.field), c.tip) << c.rule;
     EXPECT_EQ(QApplication::activeWindow(), c.front) << c.rule;
   }
@@ -792,7 +792,7 @@ TEST_F(FieldsTest, AFieldTakesATextUpToTheBoundAndStillComputes) {
 TEST_F(FieldsTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
   Form1& form1 = OpenForm1();
   Form4& form4 = OpenForm4();
-  testing::ActivateWindow(form1.form());
+  testkit::ActivateWindow(form1.form());
   const QString bound = QLocale(QLocale::Chinese, QLocale::China).toString(kBound);
   const QString tooLong = "超过了本栏最多 " + bound + " 个字符的限度，";
   const QString clipboardKept = "剪贴板里的文本没有改变。";
@@ -840,7 +840,7 @@ TEST_F(FieldsTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
            "粘贴的文本有 8,000,000 个字符，" + tooLong + "所以没有粘贴。" + clipboardKept},
   };
   for (const Case& c : cases) {
-    testing::ActivateWindow(c.field->window());
+    testkit::ActivateWindow(c.field->window());
     toolkit::SetText(c.field, c.held.toStdString());
     const bool couldUndo = c.field->isUndoAvailable();
     const QSignalSpy edits(c.field, &QLineEdit::textEdited);

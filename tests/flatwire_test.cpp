@@ -580,7 +580,7 @@ TEST_P(FlatWireResultsRowTest, AreaWeightAndResistanceTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FlatWireResults, FlatWireResultsRowTest, ::testing::ValuesIn(kResultsRows),
-                         testing::RuleName());
+                         testkit::RuleName());
 
 TEST(FlatWireResultsTest, WidthBeforeThicknessUsesTheFirstBand) {
   Window window;

@@ -28,13 +28,13 @@
 namespace veltrane {
 namespace {
 
-using testing::Click;
-using testing::Control;
-using testing::Fields;
-using testing::Text;
-using testing::TypeOver;
+using testkit::Click;
+using testkit::Control;
+using testkit::Fields;
+using testkit::Text;
+using testkit::TypeOver;
 
-class Form1Test : public testing::ProgramTest {
+class Form1Test : public testkit::ProgramTest {
  protected:
   Form1Test() : form1(toolkit::WindowObject<Form1>()) { StartProgram(); }
 
@@ -55,7 +55,7 @@ TEST_F(Form1Test, OpensWithUnitPricesSeventyAndEveryOtherFieldEmpty) {
 }
 
 TEST_F(Form1Test, BusbarButtonWritesWeightAndPriceFromTheTypedTexts) {
-  for (const testing::BusbarRow& row : testing::kBusbarRows) {
+  for (const testkit::BusbarRow& row : testkit::kBusbarRows) {
     if (!row.throughWindow) continue;
     TypeOver(form1.controls().Text1, QString::fromUtf8(row.length));
     TypeOver(form1.controls().Text2, QString::fromUtf8(row.width));
@@ -68,7 +68,7 @@ TEST_F(Form1Test, BusbarButtonWritesWeightAndPriceFromTheTypedTexts) {
 }
 
 TEST_F(Form1Test, RodButtonWritesWeightAndPriceFromTheTypedTexts) {
-  for (const testing::RodRow& row : testing::kRodRows) {
+  for (const testkit::RodRow& row : testkit::kRodRows) {
     if (!row.throughWindow) continue;
     TypeOver(form1.controls().Text7, QString::fromUtf8(row.length));
     TypeOver(form1.controls().Text8, QString::fromUtf8(row.diameter));
@@ -185,12 +185,12 @@ TEST_F(Form1Test, CaptionsFontsAndColoursAsDesigned) {
       EXPECT_EQ(button->text().toStdString(), look.caption);
     }
     EXPECT_EQ(widget->font().pointSizeF(), look.points) << look.name;
-    EXPECT_EQ(testing::DrawnFace(widget->font()), testing::kSongFace) << look.name;
+    EXPECT_EQ(testkit::DrawnFace(widget->font()), testkit::kSongFace) << look.name;
     const QColor base = widget->palette().color(QPalette::Base);
     EXPECT_EQ(base == QColor(255, 255, 192), look.yellow) << look.name;
   }
   EXPECT_EQ(form1.controls().Command2->text(), "退  出");
-  EXPECT_EQ(testing::DrawnFace(form1.controls().Command2->font()), testing::kKaiFace);
+  EXPECT_EQ(testkit::DrawnFace(form1.controls().Command2->font()), testkit::kKaiFace);
   EXPECT_EQ(form1.controls().Command2->font().pointSizeF(), 15.75);
   EXPECT_TRUE(form1.controls().Command2->font().bold());
   EXPECT_FALSE(form1.controls().Command1->isDefault() || form1.controls().Command1->autoDefault());
@@ -215,7 +215,7 @@ TEST_F(Form1Test, EveryCaptionCharacterHasAGlyphInItsFont) {
 }
 
 TEST_F(Form1Test, FocusOrderFollowsTheTabIndices) {
-  testing::ActivateWindow(form1.form());
+  testkit::ActivateWindow(form1.form());
   const std::array order = {"Text1", "Text2",  "Text3",  "Text4",    "Command1",
                             "Command2", "Text5", "Text6", "Picture1", "Text7",
                             "Text8",  "Text9",  "Command3", "Text10", "Text11",
@@ -274,7 +274,7 @@ TEST_F(Form1Test, StatusBarShowsTextDateAndTimePanels) {
   // The panels read the clock as they are made: a window opened under the
   // fake clock shows its date and time.
   toolkit::EmptyWindowSlots();
-  const testing::FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40)));
+  const testkit::FakeClock clock(QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40)));
   StartProgram();
   Form1& opened = toolkit::WindowObject<Form1>();
   auto* date = opened.controls().StatusBar1->findChild<QLabel*>("Panel2");

@@ -15,7 +15,7 @@
 namespace veltrane {
 namespace {
 
-using testing::Control;
+using testkit::Control;
 
 struct ContactLines {
   const char* qq;
@@ -49,7 +49,7 @@ void ExpectEachLineFits(const Form2& form2) {
   }
 }
 
-class Form2Test : public testing::ProgramTest {};
+class Form2Test : public testkit::ProgramTest {};
 
 TEST_F(Form2Test, ContactLinesShowEachValueAfterItsPrefix) {
   struct Case {

@@ -21,18 +21,18 @@
 #include "core/flatwire.h"
 #include "tests/ui_test_support.h"
 #include "ui/form4.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane {
 namespace {
 
-using testing::BackspaceAtEnd;
-using testing::Control;
-using testing::Pick;
-using testing::Text;
-using testing::TypeAtEnd;
-using testing::TypeOver;
+using testkit::BackspaceAtEnd;
+using testkit::Control;
+using testkit::Pick;
+using testkit::Text;
+using testkit::TypeAtEnd;
+using testkit::TypeOver;
 
 // What the user sees: the three combo boxes and the four fields.
 struct Shown {
@@ -91,7 +91,7 @@ class WriteLog {
   const QLineEdit* editedByUser_ = nullptr;
 };
 
-class Form4Test : public testing::ProgramTest {
+class Form4Test : public testkit::ProgramTest {
  protected:
   Form4Test() : form4(toolkit::WindowObject<Form4>()) { Open(); }
 
@@ -478,7 +478,7 @@ TEST_F(Form4Test, FontsColoursAndGlyphs) {
 // caret at the end of the text, a box without room scrolls the text left
 // ("青选择b"); without the focus, it cuts the last glyph off at the button.
 TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
-  testing::ActivateWindow(form4.form());
+  testkit::ActivateWindow(form4.form());
   // The ink of one glyph of `text` (columns of its advance), as drawn in
   // `shown` and as drawn alone; the two are lined up on their first inked
   // column, the left edge of the first glyph.
@@ -486,9 +486,9 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
                            const QString& text, qsizetype index) {
     const int left = metrics.horizontalAdvance(text.left(index));
     const int width = metrics.horizontalAdvance(text.mid(index, 1));
-    const int shift = testing::InkedColumns(shown).first - testing::InkedColumns(alone).first;
-    return std::pair(testing::Ink(shown, QRect(left + shift, 0, width, shown.height())),
-                     testing::Ink(alone, QRect(left, 0, width, alone.height())));
+    const int shift = testkit::InkedColumns(shown).first - testkit::InkedColumns(alone).first;
+    return std::pair(testkit::Ink(shown, QRect(left + shift, 0, width, shown.height())),
+                     testkit::Ink(alone, QRect(left, 0, width, alone.height())));
   };
   for (QComboBox* comboBox : {form4.controls().Combo2.data(), form4.controls().Combo1.data(), form4.controls().Combo3.data()}) {
     QStringList texts = {comboBox->currentText()};
@@ -501,7 +501,7 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
       SCOPED_TRACE(comboBox->objectName().toStdString() + " \"" + text.toStdString() + "\"");
       comboBox->setEditText(text);
       EXPECT_GE(edit->width(), metrics.horizontalAdvance(text));
-      const QImage alone = testing::DrawnAlone(text, edit->font());
+      const QImage alone = testkit::DrawnAlone(text, edit->font());
 
       form4.controls().Text2->setFocus();
       const QImage unfocused = edit->grab().toImage();
@@ -535,10 +535,10 @@ TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
   auto* label2 = Control<QLabel>(form4, "Label2");
   EXPECT_EQ(label2->geometry(), QRect(88, 48, 9, 9)) << "the label stays in place";
   const QImage shown = label2->grab().toImage();
-  const QImage halfWidth = testing::DrawnAlone(label2->text(), toolkit::MakeFont({}));
+  const QImage halfWidth = testkit::DrawnAlone(label2->text(), toolkit::MakeFont({}));
 
-  const auto [left, right] = testing::InkedColumns(shown);
-  const auto [top, bottom] = testing::InkedColumns(shown.transformed(QTransform().rotate(90)));
+  const auto [left, right] = testkit::InkedColumns(shown);
+  const auto [top, bottom] = testkit::InkedColumns(shown.transformed(QTransform().rotate(90)));
   EXPECT_GT(left, 0) << "not cut at the left edge";
   EXPECT_LT(right, shown.width() - 1) << "not cut at the right edge";
   EXPECT_GT(top, 0) << "not cut at the top edge";
@@ -551,13 +551,13 @@ TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
   // Windows draws the sign from its own 宋体 (SimSun), full width; the test
   // platform there rasterises the stand-in faces lighter, so the darkness is
   // compared where the faces are the ones users see.
-  EXPECT_GE(testing::Ink(shown), 2 * testing::Ink(halfWidth) + 6)
-      << "half-width sign: " << testing::Ink(halfWidth);
+  EXPECT_GE(testkit::Ink(shown), 2 * testkit::Ink(halfWidth) + 6)
+      << "half-width sign: " << testkit::Ink(halfWidth);
 #endif
 }
 
 TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {
-  testing::ActivateWindow(form4.form());
+  testkit::ActivateWindow(form4.form());
   const std::array order = {"Combo3", "Text4",  "Text3",  "Text2",   "Text1",
                             "Combo2", "Combo1", "Command1", "Combo3"};
   const auto focused = [] {

@@ -24,7 +24,7 @@
 namespace veltrane {
 namespace {
 
-using testing::Control;
+using testkit::Control;
 
 // Same size and colours, whatever the format and the device pixel ratio;
 // premultiplied, as a pixmap keeps them, so that fully transparent pixels
@@ -45,7 +45,7 @@ bool SamePixels(const QImage& shown, const QImage& picture) {
   return true;
 }
 
-class HighDpiTest : public testing::ProgramTest {
+class HighDpiTest : public testkit::ProgramTest {
  protected:
   HighDpiTest() : form1(toolkit::WindowObject<Form1>()) {
     StartProgram();

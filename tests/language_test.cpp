@@ -26,9 +26,9 @@
 namespace veltrane {
 namespace {
 
-using testing::Pick;
-using testing::Text;
-using testing::TypeOver;
+using testkit::Pick;
+using testkit::Text;
+using testkit::TypeOver;
 
 // The Chinese interface as the program starts it, set up again at the end of
 // a test that took it away.
@@ -57,7 +57,7 @@ QStringList ContextMenuTexts(QLineEdit& field) {
   return texts;
 }
 
-class LanguageTest : public testing::ProgramTest {
+class LanguageTest : public testkit::ProgramTest {
  protected:
   LanguageTest() { StartProgram(); }
   Form1& form1 = toolkit::WindowObject<Form1>();
@@ -108,7 +108,7 @@ TEST_F(LanguageTest, DecimalPointStaysADotUnderALocaleWithADecimalComma) {
   TypeOver(form1.controls().Text1, "1000");
   TypeOver(form1.controls().Text2, "40");
   TypeOver(form1.controls().Text3, "2.5");
-  testing::Click(form1.controls().Command1);
+  testkit::Click(form1.controls().Command1);
   EXPECT_EQ(Text(form1.controls().Text4), "0.89");
   EXPECT_EQ(Text(form1.controls().Text6), " 62.3");
 

@@ -53,7 +53,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 
 namespace veltrane {
 namespace {
@@ -176,7 +176,7 @@ void Perform(QLineEdit* edit, const EditAction& action) {
   switch (action.kind) {
     case EditAction::Key:
       edit->setCursorPosition(action.caret);
-      testing::TypeKeys(edit, action.typed);
+      testkit::TypeKeys(edit, action.typed);
       break;
     case EditAction::Backspace:
       edit->setCursorPosition(action.caret);
@@ -187,10 +187,10 @@ void Perform(QLineEdit* edit, const EditAction& action) {
       QTest::keyClick(edit, Qt::Key_Delete);
       break;
     case EditAction::SelectAllDelete:
-      testing::TypeOver(edit, QString());
+      testkit::TypeOver(edit, QString());
       break;
     case EditAction::TypeOver:
-      testing::TypeOver(edit, action.typed);
+      testkit::TypeOver(edit, action.typed);
       break;
     case EditAction::Return:
       QTest::keyClick(edit, Qt::Key_Return);
@@ -501,7 +501,7 @@ class Monkey {
   void Press(QPushButton* button, const std::string& name) {
     if (Chance(70)) {
       Log(name + ": click");
-      testing::Click(button);
+      testkit::Click(button);
     } else {
       Log(name + ": Space");
       QTest::keyClick(button, Qt::Key_Space);
@@ -589,7 +589,7 @@ class Monkey {
         Log("Form4.Combo" + std::to_string(combo) + ": pick " +
             Quoted(entries[static_cast<std::size_t>(row)]) + " from the list");
         model.Picked(combo, row);
-        testing::Pick(form4.controls().*kForm4Combos[static_cast<std::size_t>(combo - 1)],
+        testkit::Pick(form4.controls().*kForm4Combos[static_cast<std::size_t>(combo - 1)],
                       entries[static_cast<std::size_t>(row)]);
         break;
       }
@@ -810,7 +810,7 @@ class Monkey {
 
 // ---- Tests -------------------------------------------------------------------
 
-class MonkeyTest : public testing::ProgramTest {
+class MonkeyTest : public testkit::ProgramTest {
  protected:
   void RunMonkey(const char* eventsVariable, long defaultEvents, const Mix& mix) {
     const Settings settings = ReadSettings(eventsVariable, defaultEvents);

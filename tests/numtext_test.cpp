@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/numtext.h"
-#include "testing/number_oracle.h"
+#include "oracle/number_oracle.h"
 
 #include <gtest/gtest.h>
 

@@ -62,16 +62,16 @@
 #include "ui/form1.h"
 #include "ui/printsheet.h"
 #include "ui/program.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 
 namespace veltrane {
 namespace {
 
-using testing::Click;
-using testing::Control;
-using testing::Fields;
-using testing::Text;
-using testing::TypeOver;
+using testkit::Click;
+using testkit::Control;
+using testkit::Fields;
+using testkit::Text;
+using testkit::TypeOver;
 
 // ---- Reading a PDF back --------------------------------------------------
 
@@ -668,8 +668,8 @@ TEST_F(CalculationSheetTest, AClusterWiderThanTheBoxStaysInsideIt) {
     const QRect beyond(frame + 1, pixels(rowTop), page.width() - frame - 1, pixels(rowBottom - rowTop));
     const QRect inside(pixels(words["70"].first), pixels(rowTop + 4), pixels(boxRight - words["70"].first - 2),
                        pixels(rowBottom - rowTop - 10));
-    EXPECT_EQ(testing::Ink(page, beyond), 0) << "ink right of the box";
-    EXPECT_GT(testing::Ink(page, inside), 0) << "the cluster is drawn";
+    EXPECT_EQ(testkit::Ink(page, beyond), 0) << "ink right of the box";
+    EXPECT_GT(testkit::Ink(page, inside), 0) << "the cluster is drawn";
     // Broken over lines, not squeezed into one: the box is several lines high.
     EXPECT_GT(rowBottom - rowTop, 4 * 10.5) << "the cluster's box is one line high";
   }
@@ -705,7 +705,7 @@ class UserAtPrintDialog {
   toolkit::PrintDialogStandIn previous_;
 };
 
-class PrintItemTest : public testing::ProgramTest {
+class PrintItemTest : public testkit::ProgramTest {
  protected:
   PrintItemTest() : form1(toolkit::WindowObject<Form1>()) {
     StartProgram();
@@ -736,7 +736,7 @@ class PrintItemTest : public testing::ProgramTest {
     };
   }
 
-  const testing::FakeClock clock{QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40))};
+  const testkit::FakeClock clock{QDateTime(QDate(2007, 11, 15), QTime(11, 28, 40))};
   QTemporaryDir folder;
   const QString pdf = folder.filePath("sheet.pdf");
   Form1& form1;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace veltrane::testing {
+namespace veltrane::testkit {
 
 // A parameterised case's name from its row's rule: "tie goes to even"
 // becomes "tie_goes_to_even", so a failure names the rule it breaks.
@@ -27,4 +27,4 @@ struct RuleName {
   }
 };
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::testkit

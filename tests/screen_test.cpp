@@ -51,7 +51,7 @@ TEST(KeptOnScreenTest, MovesAWindowInJustFarEnoughAndKeepsItsTopLeftCornerOnTheS
   }
 }
 
-class WindowsOnScreenTest : public testing::ProgramTest {};
+class WindowsOnScreenTest : public testkit::ProgramTest {};
 
 // Each window opens wholly inside the available area when it fits there,
 // and at its own place when that place fits.

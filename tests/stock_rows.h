@@ -8,7 +8,7 @@
 #include <array>
 #include <ostream>
 
-namespace veltrane::testing {
+namespace veltrane::testkit {
 
 // Rows whose texts exercise the window itself (what the keys leave in the
 // field reaches the calculation as it is, the price is computed from the
@@ -105,4 +105,4 @@ inline constexpr std::array kRodRows = {
            kThroughWindow},
 };
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::testkit

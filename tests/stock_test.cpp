@@ -14,8 +14,8 @@ namespace {
 
 const std::string kOverflow(kOverflowText);
 
-using testing::BusbarRow;
-using testing::RodRow;
+using testkit::BusbarRow;
+using testkit::RodRow;
 
 // The contract's examples, as the header writes them.
 TEST(StockHeaderExamples, HoldAsWritten) {
@@ -42,8 +42,8 @@ TEST_P(BusbarRowTest, WeightAndPriceTexts) {
   EXPECT_EQ(PriceText(weight, row.unitPrice), row.price);
 }
 
-INSTANTIATE_TEST_SUITE_P(Busbar, BusbarRowTest, ::testing::ValuesIn(testing::kBusbarRows),
-                         testing::RuleName());
+INSTANTIATE_TEST_SUITE_P(Busbar, BusbarRowTest, ::testing::ValuesIn(testkit::kBusbarRows),
+                         testkit::RuleName());
 
 class RodRowTest : public ::testing::TestWithParam<RodRow> {};
 
@@ -54,8 +54,8 @@ TEST_P(RodRowTest, WeightAndPriceTexts) {
   EXPECT_EQ(PriceText(weight, row.unitPrice), row.price);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rod, RodRowTest, ::testing::ValuesIn(testing::kRodRows),
-                         testing::RuleName());
+INSTANTIATE_TEST_SUITE_P(Rod, RodRowTest, ::testing::ValuesIn(testkit::kRodRows),
+                         testkit::RuleName());
 
 TEST(BusbarTest, OverflowIsWrittenAsOverflowText) {
   struct Case {

@@ -28,7 +28,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/statusbar.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/texts.h"
 #include "ui/toolkit/units.h"
 #include "ui/toolkit/window.h"
@@ -169,8 +169,8 @@ TEST_F(ComboBoxTest, OpensWithItsCaptionAndNoEntrySelected) {
 }
 
 TEST_F(ComboBoxTest, PickFromListClicksWithTheEntryAsText) {
-  testing::Pick(comboBox, "1.18");
-  testing::Pick(comboBox, "1.18");  // the entry already shown: a Click again
+  testkit::Pick(comboBox, "1.18");
+  testkit::Pick(comboBox, "1.18");  // the entry already shown: a Click again
   EXPECT_EQ(clicks, (std::vector<std::string>{"1.18", "1.18"}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(ComboBoxTest, ArrowKeyInEditPartPicksTheNextEntry) {
 TEST_F(ComboBoxTest, TypingAnEntrysTextClicksNothingEvenWithEnterOrFocusLeaving) {
   QLineEdit other(&client);
   QLineEdit* edit = comboBox->lineEdit();
-  testing::TypeOver(edit, "1.25");
+  testkit::TypeOver(edit, "1.25");
   QTest::keyClick(edit, Qt::Key_Return);
   QTest::keyClick(edit, Qt::Key_Enter);
   other.setFocus();
@@ -198,7 +198,7 @@ TEST_F(ComboBoxTest, TypingAnEntrysTextClicksNothingEvenWithEnterOrFocusLeaving)
 TEST_F(ComboBoxTest, WheelPicksOnlyInTheBoxThatHasTheFocus) {
   QLineEdit other(&client);
   client.show();
-  testing::ActivateWindow(&client);
+  testkit::ActivateWindow(&client);
   other.setFocus();
   const auto turnWheelDown = [this] {
     const QPointF inside(5, 5);
@@ -218,11 +218,11 @@ TEST_F(ComboBoxTest, WheelPicksOnlyInTheBoxThatHasTheFocus) {
 }
 
 TEST_F(ComboBoxTest, TypingCompletesNothing) {
-  testing::TypeOver(comboBox->lineEdit(), "1");
+  testkit::TypeOver(comboBox->lineEdit(), "1");
   EXPECT_EQ(GetText(comboBox), "1");
 }
 
-using testing::FakeClock;
+using testkit::FakeClock;
 
 // The main window's status bar with its three panels, in a 399 x 330 px
 // client area; the panels read the clock as they are made.

@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   // As the program does at start-up.
   veltrane::toolkit::UseChineseInterface();
   testing::InitGoogleTest(&argc, argv);
-  const veltrane::testing::ModalDialogWatchdog watchdog(std::chrono::seconds(3));
+  const veltrane::testkit::ModalDialogWatchdog watchdog(std::chrono::seconds(3));
   const int result = RUN_ALL_TESTS();
   veltrane::toolkit::EmptyWindowSlots();
   return result;

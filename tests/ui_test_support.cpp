@@ -13,7 +13,7 @@
 
 #include <utility>
 
-namespace veltrane::testing {
+namespace veltrane::testkit {
 
 QString DrawnFace(const QFont& font) {
 #ifdef Q_OS_WIN
@@ -173,4 +173,4 @@ QImage DrawnAlone(const QString& text, const QFont& font) {
   return image;
 }
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::testkit

@@ -22,10 +22,10 @@
 #include <string>
 #include <utility>
 
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/window.h"
 
-namespace veltrane::testing {
+namespace veltrane::testkit {
 
 // A fresh program for each test: every window slot is empty when the test
 // starts and emptied when it ends.
@@ -127,4 +127,4 @@ std::pair<int, int> InkedColumns(const QImage& image);
 // glyphs look without a widget around them.
 QImage DrawnAlone(const QString& text, const QFont& font);
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::testkit

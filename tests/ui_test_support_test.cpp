@@ -12,7 +12,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/program.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 
 namespace veltrane {
 namespace {
@@ -22,7 +22,7 @@ using std::chrono::milliseconds;
 // A dialog run with exec() in a test would wait for a user for ever; the
 // watchdog fails the test and ends the dialog, so the run goes on.
 TEST(ModalDialogWatchdog, FailsTheTestAndEndsADialogRunWithExec) {
-  const testing::ModalDialogWatchdog watchdog(milliseconds(10));
+  const testkit::ModalDialogWatchdog watchdog(milliseconds(10));
   QDialog dialog;
   dialog.setWindowTitle("left open");
   int result = -1;
@@ -38,7 +38,7 @@ TEST(ModalDialogWatchdog, FailsTheTestAndEndsADialogRunWithExec) {
 // A dialog that a test opens without exec() and closes itself, with no event
 // loop running in between, is not the watchdog's business.
 TEST(ModalDialogWatchdog, LeavesADialogClosedByTheTestAlone) {
-  const testing::ModalDialogWatchdog watchdog(milliseconds(1));
+  const testkit::ModalDialogWatchdog watchdog(milliseconds(1));
   QDialog dialog;
   dialog.setModal(true);
   dialog.show();
@@ -49,9 +49,9 @@ TEST(ModalDialogWatchdog, LeavesADialogClosedByTheTestAlone) {
 
 TEST(FakeClock, StandsWhereItIsSetAndRestoresThePreviousClock) {
   const QDateTime outer(QDate(2007, 11, 15), QTime(11, 28));
-  const testing::FakeClock outerClock(outer);
+  const testkit::FakeClock outerClock(outer);
   {
-    testing::FakeClock clock(QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+    testkit::FakeClock clock(QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
     EXPECT_EQ(toolkit::SetClock({})(), QDateTime(QDate(2001, 2, 3), QTime(4, 5)))
         << "reads as set";
   }
@@ -62,13 +62,13 @@ TEST(FakeClock, StandsWhereItIsSetAndRestoresThePreviousClock) {
   toolkit::SetClock(current);
 }
 
-class FieldsTest : public testing::ProgramTest {};
+class FieldsTest : public testkit::ProgramTest {};
 
 TEST_F(FieldsTest, NamesEveryFieldOfTheWindowWithItsText) {
   StartProgram();
   Form1& form1 = toolkit::WindowObject<Form1>();
-  testing::TypeOver(form1.controls().Text3, "10");
-  const auto fields = testing::Fields(form1);
+  testkit::TypeOver(form1.controls().Text3, "10");
+  const auto fields = testkit::Fields(form1);
   EXPECT_EQ(fields.size(), 11u);
   EXPECT_EQ(fields.at("Text3"), "10");
   EXPECT_EQ(fields.at("Text5"), "70");

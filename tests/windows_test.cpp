@@ -21,15 +21,15 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/program.h"
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 
 namespace veltrane {
 namespace {
 
-using testing::Control;
-using testing::Text;
+using testkit::Control;
+using testkit::Text;
 
-class WindowsTest : public testing::ProgramTest {
+class WindowsTest : public testkit::ProgramTest {
  protected:
   WindowsTest() : form1(toolkit::WindowObject<Form1>()) { StartProgram(); }
 
@@ -105,8 +105,8 @@ TEST_F(WindowsTest, MenuCommandsBeepThenOpenOneWindowPerClass) {
 TEST_F(WindowsTest, MenuCommandKeepsAnOpenFlatWireWindowAsItIs) {
   form1.controls().Bx->trigger();
   Form4& form4 = toolkit::WindowObject<Form4>();
-  testing::Pick(form4.controls().Combo2, "1.40");
-  testing::TypeOver(form4.controls().Text2, "100");
+  testkit::Pick(form4.controls().Combo2, "1.40");
+  testkit::TypeOver(form4.controls().Text2, "100");
   form1.controls().Bx->trigger();
   EXPECT_EQ(Text(form4.controls().Combo2), "1.40");
   EXPECT_EQ(Text(form4.controls().Text2), "100");
@@ -137,11 +137,11 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     QMainWindow* form = c.window->form();
     ASSERT_NE(form, nullptr);
     if (c.window == &form4) {
-      testing::Pick(form4.controls().Combo2, "1.40");
+      testkit::Pick(form4.controls().Combo2, "1.40");
     }
     form->setWindowState(c.before);
     form->showMinimized();
-    testing::ActivateWindow(form1.form());
+    testkit::ActivateWindow(form1.form());
     ASSERT_TRUE(form->isMinimized());
     const int beeps = toolkit::BeepCount();
 
@@ -220,7 +220,7 @@ TEST_F(WindowsTest, ClosingTheMainWindowLeavesTheOthersAndTheLastClosedEndsThePr
     EXPECT_FALSE(IsOpen(form1));
     EXPECT_TRUE(IsOpen(form4));
     EXPECT_TRUE(IsOpen(form2));
-    testing::Pick(form4.controls().Combo1, "5.00");  // still working
+    testkit::Pick(form4.controls().Combo1, "5.00");  // still working
     EXPECT_EQ(Text(form4.controls().Text1), "-0.215");
     form2.controls().Command1->click();
     EXPECT_TRUE(IsOpen(form4));
@@ -250,7 +250,7 @@ TEST_F(WindowsTest, ExitButtonEndsTheProgramWithEveryWindow) {
   QObject scope;  // drops the counting event if it never runs
   const int code = RunEventLoop([&] {
     QTimer::singleShot(0, &scope, [&] { ++eventsAfterEnd; });
-    testing::Click(form1.controls().Command2);
+    testkit::Click(form1.controls().Command2);
     EXPECT_FALSE(IsOpen(form1) || IsOpen(form4) || IsOpen(form2));
     EXPECT_EQ(VisibleWindows(), 0);
   });
@@ -286,7 +286,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
     EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(line.prefix))) << line.name;
     EXPECT_EQ(label->geometry(), line.pixels) << line.name;
     EXPECT_EQ(label->font().pointSizeF(), 9) << line.name;
-    EXPECT_EQ(testing::DrawnFace(label->font()), testing::kSongFace) << line.name;
+    EXPECT_EQ(testkit::DrawnFace(label->font()), testkit::kSongFace) << line.name;
     // Each text fits its label: at most two lines where the label is two high.
     const int lines = line.pixels.height() > 20 ? 2 : 1;
     EXPECT_LE(label->heightForWidth(label->width()), lines * label->fontMetrics().lineSpacing() + 1)
@@ -298,7 +298,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
   EXPECT_EQ(form->focusWidget(), form2.controls().Command1.data());
   EXPECT_FALSE(form2.controls().Command1->isDefault() || form2.controls().Command1->autoDefault());
 
-  testing::Click(form2.controls().Command1);
+  testkit::Click(form2.controls().Command1);
   EXPECT_FALSE(IsOpen(form2));
   EXPECT_TRUE(IsOpen(form1));
   EXPECT_TRUE(IsOpen(toolkit::WindowObject<Form4>()));
@@ -314,7 +314,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
 TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
   form1.controls().关于->trigger();
   Form2& form2 = toolkit::WindowObject<Form2>();
-  testing::ActivateWindow(form2.form());
+  testkit::ActivateWindow(form2.form());
   ASSERT_TRUE(form2.controls().Command1->hasFocus());
   const QImage focused = form2.controls().Command1->grab().toImage();
   form2.controls().Command1->clearFocus();

@@ -32,7 +32,7 @@
 #include <cstring>
 #endif
 
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
@@ -397,7 +397,7 @@ void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
   dialog->open();
 }
 
-// ---- ui/toolkit/testing.h ------------------------------------------------
+// ---- ui/toolkit/test_hooks.h ------------------------------------------------
 
 PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
   return std::exchange(StandIn(), std::move(standIn));

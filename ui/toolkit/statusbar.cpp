@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {
@@ -120,7 +120,7 @@ std::string TimeText() {
   return Now().toString(kTimeFormat).toStdString();
 }
 
-// ---- ui/toolkit/testing.h ------------------------------------------------
+// ---- ui/toolkit/test_hooks.h ------------------------------------------------
 
 Clock SetClock(Clock clock) {
   return std::exchange(ProgramClock(), std::move(clock));

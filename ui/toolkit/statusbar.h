@@ -23,7 +23,7 @@ struct PanelRow {
 // Fills a status bar control with its panels. Date panels show "yyyy-MM-dd",
 // time panels "HH:mm"; both renew themselves at every full minute. The time
 // comes from the program's clock, the system's (tests set another one
-// through ui/toolkit/testing.h).
+// through ui/toolkit/test_hooks.h).
 void SetPanels(QWidget& statusBar, std::span<const PanelRow> panels);
 
 // The date and the time as the date and time panels show them now, from the

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/toolkit/testing.h"
+#include "ui/toolkit/test_hooks.h"
 
 // The pictures are built into this static library; a program linking it
 // registers them before the first window needs one.
@@ -252,7 +252,7 @@ void Beep() {
   QApplication::beep();
 }
 
-// ---- ui/toolkit/testing.h ------------------------------------------------
+// ---- ui/toolkit/test_hooks.h ------------------------------------------------
 
 int BeepCount() {
   return beepCount;
