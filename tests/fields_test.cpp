@@ -457,7 +457,7 @@ TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
   ASSERT_TRUE(WiderThanTheField(price));
   const Shown shown = ShortenedAsExpected(price);
   // The song face's digits and "." are 7 px wide, as is the mark: the
-  // price's 57 px of room hold its integer digits and the decimal point.
+  // price's 59 px of room hold its integer digits and the decimal point.
   EXPECT_EQ(shown.head, " 21175.");
   EXPECT_TRUE(shown.cut && shown.tail.isEmpty()) << shown.ToString();
   EXPECT_TRUE(Draws(price, shown));

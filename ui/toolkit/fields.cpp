@@ -183,11 +183,11 @@ qreal ShortenedWidth(const QString& head, const QString& tail, const QFont& font
 // cut at the right edge. Unmarked and empty only when not even the mark
 // fits. With the mark written "⋯", and digits, signs, "." and "E" 7 px wide
 // as in the fields' 10.5 pt song face at 96 dpi (the mark 7 px too), the
-// price field's 57 px of room and 85 px:
-//   " 21175.04231"           in 57 px -> " 21175.⋯"
-//   "1.31851850665185E+297"  in 57 px -> "1.⋯E+297"
+// price field's 59 px of room and in 85 px:
+//   " 21175.04231"           in 59 px -> " 21175.⋯"
+//   "1.31851850665185E+297"  in 59 px -> "1.⋯E+297"
 //   "1.31851850665185E+297"  in 85 px -> "1.3185⋯E+297"
-//   "-19135000.318"          in 57 px -> "-191350⋯"
+//   "-19135000.318"          in 59 px -> "-191350⋯"
 ShortenedFigure ShortenedText(const QString& text, const QFont& font, int room) {
   qsizetype headEnd = ExponentStart(text);
   QString tail = text.mid(headEnd);
