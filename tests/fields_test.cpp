@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: how the fields of the main and flat wire windows show and take
 // text: the start of a long figure in view however the field is reached, a
-// "…" where a figure is cut, the whole text on hover, pasted tabs and line
+// mark of a digit's width where a figure is cut, the whole text on hover, pasted tabs and line
 // ends, a paste as one undo step, the most a field holds and a paste past
 // it, the lists at opening, and the flat wire window's mark on a length or
 // cross-section it cannot read.
@@ -87,33 +87,153 @@ bool ShowsWhole(const QLineEdit* field, const QString& text) {
   return Pixels(*reference) == fromStart;
 }
 
+// What a field without the focus draws: `head`, then, when `cut`, the cut
+// mark in the place of one digit and `tail`.
+struct Shown {
+  QString head;
+  QString tail;
+  bool cut = false;
+  std::string ToString() const {
+    return (cut ? head + QStringLiteral("[mark]") + tail : head).toStdString();
+  }
+};
+
+// The mark takes a digit's place: a plain QLineEdit showing this text has
+// every glyph of the head and tail where the field draws it.
+QString WithDigitForMark(const Shown& shown) {
+  return shown.cut ? shown.head + u'0' + shown.tail : shown.head;
+}
+
 // What a field without the focus should draw: its text when a QLineEdit of
 // its size shows it whole; otherwise the longest start that shows whole
-// with "…" and the exponent that ends the text after it, or, when even "…"
-// and the exponent leave no room, the longest start with "…" alone.
-QString ShortenedAsExpected(const QLineEdit* field) {
+// with the mark (a digit's width) and the exponent that ends the text after
+// it, or, when even the mark and the exponent leave no room, the longest
+// start with the mark alone.
+Shown ShortenedAsExpected(const QLineEdit* field) {
   const QString text = field->text();
   if (ShowsWhole(field, text)) {
-    return text;
+    return {text, {}, false};
   }
   static const QRegularExpression kExponent(QStringLiteral("(?<=[0-9.])[Ee][+-]?[0-9]+$"));
   const QString exponent = kExponent.match(text).captured();
   for (const QString& tail : {exponent, QString()}) {
     const QString head = text.left(text.size() - tail.size());
     for (qsizetype length = head.size(); length >= 0; --length) {
-      const QString shortened = head.left(length) + u'…' + tail;
-      if (ShowsWhole(field, shortened)) {
-        return shortened;
+      const Shown shown{head.left(length), tail, true};
+      if (ShowsWhole(field, WithDigitForMark(shown))) {
+        return shown;
       }
     }
   }
   return {};
 }
 
-// Whether the field's pixels are those of a plain QLineEdit that shows
-// `text` from its start.
-bool Draws(QLineEdit* field, const QString& text) {
-  return Pixels(*field) == Pixels(*Reference(field, text));
+// The runs of consecutive indices in `inked`, as [first, last] pairs.
+std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < static_cast<int>(inked.size()); ++i) {
+    if (inked[i] && (i == 0 || !inked[i - 1])) {
+      runs.emplace_back(i, i);
+    }
+    if (inked[i]) {
+      runs.back().second = i;
+    }
+  }
+  return runs;
+}
+
+// Whether `image` (the field's pixels, at `scale` device pixels a pixel)
+// draws `shown`. Uncut: the pixels of a plain QLineEdit showing the text.
+// Cut: the pixels of a plain QLineEdit showing the head, a digit and the
+// tail, but for the columns of that digit, where three dots stand in the
+// text colour, side by side, each as wide as it is high, within the
+// digit's height and clear of its lowest quarter, where a decimal point
+// sits.
+::testing::AssertionResult DrawsImage(const QImage& image, const QImage& reference, const Shown& shown,
+                                      const QLineEdit* field, qreal scale) {
+  if (!shown.cut) {
+    return image == reference ? ::testing::AssertionSuccess()
+                              : ::testing::AssertionFailure() << "not drawn as " << shown.ToString();
+  }
+  if (image.size() != reference.size()) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  // The columns where the field and the reference differ: the digit's place.
+  int first = image.width();
+  int last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(x, y) != reference.pixel(x, y)) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  const qreal digitDevice = QFontMetricsF(field->font()).horizontalAdvance(u'0') * scale;
+  if (last < first || last - first + 1 > std::ceil(digitDevice)) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": columns " << first << " to " << last
+                                         << " differ from the reference, more than a digit's "
+                                         << digitDevice;
+  }
+  // The digit's rows in the reference, and the mark's ink in the field,
+  // within the digit's place.
+  const QColor text = field->palette().text().color();
+  // Ink: far from the field's ground, in the text colour or its blend with
+  // the ground at a glyph's thin edges.
+  const QColor ground = field->palette().base().color();
+  const auto inked = [&ground](const QImage& from, int x, int y) {
+    const QColor pixel(from.pixel(x, y));
+    return std::max({std::abs(pixel.red() - ground.red()), std::abs(pixel.green() - ground.green()),
+                     std::abs(pixel.blue() - ground.blue())}) >= 96;
+  };
+  std::vector<bool> digitRows(image.height()), markRows(image.height()), markColumns(image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = first; x <= last; ++x) {
+      digitRows[y] = digitRows[y] || inked(reference, x, y);
+      if (inked(image, x, y)) {
+        if (QColor(image.pixel(x, y)) != text) {
+          return ::testing::AssertionFailure() << shown.ToString() << ": the mark is not in the text colour";
+        }
+        markRows[y] = true;
+        markColumns[x] = true;
+      }
+    }
+  }
+  const auto digit = Runs(digitRows);
+  const auto dots = Runs(markColumns);
+  const auto rows = Runs(markRows);
+  if (digit.empty() || dots.size() != 3 || rows.size() != 1) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": " << dots.size() << " dots in "
+                                         << rows.size() << " bands of rows";
+  }
+  const int height = rows[0].second - rows[0].first + 1;
+  for (const auto& [left, right] : dots) {
+    if (right - left + 1 != height) {
+      return ::testing::AssertionFailure() << shown.ToString() << ": a dot not square";
+    }
+  }
+  const int digitTop = digit.front().first;
+  const int digitBottom = digit.back().second;
+  if (rows[0].first < digitTop || 4 * (rows[0].second - digitTop) >= 3 * (digitBottom - digitTop + 1)) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": the dots on rows " << rows[0].first
+                                         << " to " << rows[0].second << ", the digit on " << digitTop
+                                         << " to " << digitBottom;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the field draws `shown` as seen on the screen.
+::testing::AssertionResult Draws(QLineEdit* field, const Shown& shown) {
+  return DrawsImage(Pixels(*field), Pixels(*Reference(field, WithDigitForMark(shown))), shown, field, 1);
+}
+
+// A widget's pixels on a screen of `scale` device pixels a pixel.
+QImage PixelsAtScale(QWidget& widget, int scale) {
+  QImage image(widget.size() * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::white);
+  widget.render(&image);
+  return image;
 }
 
 // The caret's rectangle as the field tells input methods, after a paint
@@ -324,7 +444,7 @@ class FieldsTest : public testkit::ProgramTest {
   }
 };
 
-// ---- The start of a long text in view, with "…" where it is cut ------------
+// ---- The start of a long text in view, with a mark where it is cut ---------
 
 TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
   Form1& form1 = OpenForm1();
@@ -335,9 +455,54 @@ TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
   QLineEdit* price = form1.controls().Text11;
   ASSERT_EQ(Text(price), " 21175.04231");
   ASSERT_TRUE(WiderThanTheField(price));
-  const QString shown = ShortenedAsExpected(price);
-  EXPECT_TRUE(shown.startsWith(" 2117") && shown.endsWith(u'…')) << shown.toStdString();
-  EXPECT_TRUE(Draws(price, shown)) << shown.toStdString();
+  const Shown shown = ShortenedAsExpected(price);
+  // The song face's digits and "." are 7 px wide, as is the mark: the
+  // price's 59 px of room hold its integer digits and the decimal point.
+  EXPECT_EQ(shown.head, " 21175.");
+  EXPECT_TRUE(shown.cut && shown.tail.isEmpty()) << shown.ToString();
+  EXPECT_TRUE(Draws(price, shown));
+}
+
+// The mark takes no more room than a digit: a field just wide enough for
+// a start, a digit and the exponent shows that start; a pixel narrower, one
+// character less. The same at 200 %, where the dots stay whole device
+// pixels.
+TEST_F(FieldsTest, TheCutMarkTakesTheRoomOfOneDigit) {
+  Form1& form1 = OpenForm1();
+  form1.controls().Command1->setFocus();
+  QLineEdit* weight = form1.controls().Text9;
+  // The narrowest plain field that shows "1.3185", a digit and "E+297".
+  const std::unique_ptr<QLineEdit> plain = Reference(weight, "1.31850E+297");
+  plain->resize(4 * weight->width(), weight->height());
+  ASSERT_TRUE(ShowsWhole(plain.get(), "1.31850E+297"));
+  while (ShowsWhole(plain.get(), "1.31850E+297")) {
+    plain->resize(plain->width() - 1, plain->height());
+  }
+  const int fitting = plain->width() + 1;
+  struct Case {
+    const char* rule;
+    QString text;
+    int width;
+    Shown expected;
+  };
+  const QString exponent = "1.31851850665185E+297";
+  const std::array cases = {
+      Case{"room for the start, the mark and the exponent", exponent, fitting, {"1.3185", "E+297", true}},
+      Case{"a pixel less: one digit less", exponent, fitting - 1, {"1.318", "E+297", true}},
+      Case{"the weight field's own width", exponent, weight->width(), {"1.", "E+297", true}},
+      Case{"a negative figure in the same width", "-19135000.318", weight->width(), {"-191350", "", true}},
+  };
+  for (const Case& c : cases) {
+    toolkit::SetText(weight, c.text.toStdString());
+    weight->resize(c.width, weight->height());
+    const Shown shown = ShortenedAsExpected(weight);
+    EXPECT_EQ(shown.head, c.expected.head) << c.rule;
+    EXPECT_EQ(shown.tail, c.expected.tail) << c.rule;
+    EXPECT_TRUE(Draws(weight, shown)) << c.rule;
+    const std::unique_ptr<QLineEdit> reference = Reference(weight, WithDigitForMark(shown));
+    EXPECT_TRUE(DrawsImage(PixelsAtScale(*weight, 2), PixelsAtScale(*reference, 2), shown, weight, 2))
+        << c.rule << " at 200 %";
+  }
 }
 
 // Long sizes and prices typed into every input, the focus going on to the
@@ -363,9 +528,9 @@ TEST_F(FieldsTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewhere) {
     const std::string name = "Text" + std::to_string(i);
     auto* field = Control<QLineEdit>(form1, name.c_str());
     ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
-    const QString shown = ShortenedAsExpected(field);
-    EXPECT_TRUE(shown.endsWith(u'…')) << name << " " << shown.toStdString();
-    EXPECT_TRUE(Draws(field, shown)) << name << " " << shown.toStdString();
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << name;
   }
 }
 
@@ -381,9 +546,9 @@ TEST_F(FieldsTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere) {
                            form4.controls().Text3.data(), form4.controls().Text4.data()}) {
     const std::string name = field->objectName().toStdString();
     ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
-    const QString shown = ShortenedAsExpected(field);
-    EXPECT_TRUE(shown.endsWith(u'…')) << name << " " << shown.toStdString();
-    EXPECT_TRUE(Draws(field, shown)) << name << " " << shown.toStdString();
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << name;
   }
 }
 
@@ -397,34 +562,36 @@ TEST_F(FieldsTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
     const char* rule;
     const char* field;
     QString text;
-    QString shownEnd;  // how what is drawn ends
+    QString tail;  // what is drawn after the mark
+    bool cut;
   };
   const std::array cases = {
-      Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "…E+297"},
-      Case{"a negative figure with its integer digits", "Text4", "-19135000.318", "…"},
-      Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "…e-5"},
-      Case{"a text that is no figure is cut at the right", "Text2", "截面积请按表选取", "…"},
+      Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "E+297", true},
+      Case{"a negative figure with its integer digits", "Text4", "-19135000.318", "", true},
+      Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "e-5", true},
+      Case{"a text that is no figure is cut at the right", "Text2", "截面积请按表选取", "", true},
       Case{"an exponent too long to keep with a digit is cut like any text", "Text3",
-           "1E+1234567890123456789", "…"},
-      Case{"a figure that fits is drawn as it is", "Text6", " 249.2", " 249.2"},
+           "1E+1234567890123456789", "", true},
+      Case{"a figure that fits is drawn as it is", "Text6", " 249.2", "", false},
   };
   for (const Case& c : cases) {
     auto* field = Control<QLineEdit>(form1, c.field);
     toolkit::SetText(field, c.text.toStdString());
-    const QString shown = ShortenedAsExpected(field);
-    EXPECT_TRUE(shown.endsWith(c.shownEnd)) << c.rule << ": " << shown.toStdString();
-    EXPECT_TRUE(Draws(field, shown)) << c.rule << ": " << shown.toStdString();
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_EQ(shown.cut, c.cut) << c.rule << ": " << shown.ToString();
+    EXPECT_EQ(shown.tail, c.tail) << c.rule << ": " << shown.ToString();
+    EXPECT_TRUE(c.text.startsWith(shown.head)) << c.rule << ": " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << c.rule;
     // The text stays whole for whoever reads it.
     EXPECT_EQ(field->text(), c.text) << c.rule;
-    if (shown != c.text) {
+    if (shown.cut) {
       EXPECT_EQ(HoverTip(field), c.text) << c.rule;
     }
   }
   // The exponent row: its digits up to the cut are the text's own.
   auto* weight = Control<QLineEdit>(form1, "Text9");
-  const QString shownWeight = ShortenedAsExpected(weight);
-  EXPECT_TRUE(weight->text().startsWith(shownWeight.left(shownWeight.indexOf(u'…'))));
-  EXPECT_GT(shownWeight.indexOf(u'…'), 0) << shownWeight.toStdString();
+  const Shown shownWeight = ShortenedAsExpected(weight);
+  EXPECT_FALSE(shownWeight.head.isEmpty()) << shownWeight.ToString();
 
   // Copying takes the whole text.
   const ClipboardText clipboard("");

@@ -79,10 +79,19 @@ struct LaidOutLine {
   QTextLine line;
 };
 
+// The width QLineEdit gives a line of text, in pixels.
+qreal TextWidth(const QString& text, const QFont& font) {
+  return LaidOutLine(text, font).line.naturalTextWidth();
+}
+
 // QLineEdit scrolls a text once the text with one pixel for the caret no
 // longer fits its room.
+bool FitsIn(qreal width, int room) {
+  return qRound(width) + 1 <= room;
+}
+
 bool FitsIn(const QString& text, const QFont& font, int room) {
-  return qRound(LaidOutLine(text, font).line.naturalTextWidth()) + 1 <= room;
+  return FitsIn(TextWidth(text, font), room);
 }
 
 // Whether the field shows its whole text. A text of more characters than
@@ -116,21 +125,77 @@ qsizetype ExponentStart(const QString& text) {
   return start - 1;
 }
 
+// ---- The cut mark ----------------------------------------------------------
+//
+// Where a text is cut, a field draws three dots in the place of one digit:
+// the song faces' own "…" is as wide as two digits, and every digit of a
+// price counts. The dots are squares a fifth of a digit's advance wide (at
+// least a device pixel), a dot apart, the group centred in the digit's
+// place; their middle is at the height of a digit's middle, as the CJK "…"
+// has it, so that no dot can be read as a decimal point on the baseline.
+// They are snapped to device pixels so that they stay crisp at any scale,
+// and drawn in the field's text colour.
+
+// The width of the mark: a digit's advance in the field's font.
+qreal CutMarkWidth(const QFont& font) {
+  return QFontMetricsF(font).horizontalAdvance(u'0');
+}
+
+// Draws the mark with its left edge at x, on the line whose baseline is at
+// `baseline`, in the painter's pixels. The painter's own scale (2 on a
+// screen at 200 %, or a widget rendered into an image of a higher pixel
+// ratio) says how many device pixels one of them takes.
+void DrawCutMark(QPainter& painter, const QFont& font, qreal x, qreal baseline, const QColor& color) {
+  const qreal devicePixelRatio = std::max(painter.deviceTransform().m11(), 0.01);
+  const QFontMetricsF metrics(font);
+  const qreal widthDevice = CutMarkWidth(font) * devicePixelRatio;
+  const int dotDevice = std::max(1, static_cast<int>(widthDevice / 5));
+  const int leftDevice = qRound(x * devicePixelRatio + (widthDevice - 5 * dotDevice) / 2);
+  const QRectF digit = metrics.tightBoundingRect(QStringLiteral("0"));
+  const qreal middleDevice = (baseline + digit.center().y()) * devicePixelRatio;
+  const int topDevice = qRound(middleDevice - dotDevice / 2.0);
+  const qreal dot = dotDevice / devicePixelRatio;
+  for (int i = 0; i < 3; ++i) {
+    painter.fillRect(QRectF((leftDevice + 2 * i * dotDevice) / devicePixelRatio,
+                            topDevice / devicePixelRatio, dot, dot),
+                     color);
+  }
+}
+
+// A text as a field without the focus draws it when it is wider than its
+// room: `head`, the cut mark, `tail`; nothing at all when the room cannot
+// hold even the mark.
+struct ShortenedFigure {
+  QString head;
+  QString tail;
+  bool marked = false;
+};
+
+// The width of a shortened figure: the mark in its digit's place.
+qreal ShortenedWidth(const QString& head, const QString& tail, const QFont& font) {
+  return TextWidth(head, font) + CutMarkWidth(font) + (tail.isEmpty() ? 0 : TextWidth(tail, font));
+}
+
 // What a field without the focus shows of a text wider than its room: as
 // much of the start as fits, broken between characters as a reader sees
-// them, then "…", then the exponent when the text ends in one. A figure read
-// off the field never seems smaller than it is, and no glyph is cut at the
-// right edge. Empty only when not even "…" fits.
-//   "1.31851850665185E+297" -> "1.3185…E+297"   "-19135000.318" -> "-191350…"
-QString ShortenedText(const QString& text, const QFont& font, int room) {
-  static const QString kEllipsis = QStringLiteral("…");
+// them, then the cut mark, then the exponent when the text ends in one. A
+// figure read off the field never seems smaller than it is, and no glyph is
+// cut at the right edge. Unmarked and empty only when not even the mark
+// fits. With the mark written "⋯", and digits, signs, "." and "E" 7 px wide
+// as in the fields' 10.5 pt song face at 96 dpi (the mark 7 px too), the
+// price field's 59 px of room and in 85 px:
+//   " 21175.04231"           in 59 px -> " 21175.⋯"
+//   "1.31851850665185E+297"  in 59 px -> "1.⋯E+297"
+//   "1.31851850665185E+297"  in 85 px -> "1.3185⋯E+297"
+//   "-19135000.318"          in 59 px -> "-191350⋯"
+ShortenedFigure ShortenedText(const QString& text, const QFont& font, int room) {
   qsizetype headEnd = ExponentStart(text);
   QString tail = text.mid(headEnd);
-  if (!FitsIn(kEllipsis + tail, font, room)) {
+  if (!FitsIn(ShortenedWidth({}, tail, font), room)) {
     headEnd = text.size();  // no room for the exponent: the text is cut at the right
     tail.clear();
   }
-  if (!FitsIn(kEllipsis + tail, font, room)) {
+  if (!FitsIn(ShortenedWidth({}, tail, font), room)) {
     return {};
   }
   // Where the start may be cut: between graphemes, within as many
@@ -146,33 +211,44 @@ QString ShortenedText(const QString& text, const QFont& font, int room) {
   std::size_t tooLong = cuts.size() + 1;
   while (tooLong - fitting > 1) {
     const std::size_t middle = (fitting + tooLong) / 2;
-    if (FitsIn(head.left(cuts[middle - 1]) + kEllipsis + tail, font, room)) {
+    if (FitsIn(ShortenedWidth(head.left(cuts[middle - 1]), tail, font), room)) {
       fitting = middle;
     } else {
       tooLong = middle;
     }
   }
-  return (fitting > 0 ? head.left(cuts[fitting - 1]) : QString()) + kEllipsis + tail;
+  return {fitting > 0 ? head.left(cuts[fitting - 1]) : QString(), tail, true};
 }
 
-// Paints the field as QLineEdit paints it, with `shown` for its text and
-// neither caret nor selection: the field has no focus.
-void PaintShortened(QLineEdit& field, const QString& shown) {
+// Paints the field as QLineEdit paints it, with `shown` in place of its text
+// and neither caret nor selection: the field has no focus. Head and tail
+// stand where QLineEdit would put them with a digit in the mark's place.
+void PaintShortened(QLineEdit& field, const ShortenedFigure& shown) {
   QPainter painter(&field);
   const QStyleOptionFrame option = StyleOption(field);
   field.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &field);
+  if (!shown.marked) {
+    return;
+  }
   const QRect clip = TextClip(field, option);
   painter.setClipRect(clip);
-  const LaidOutLine laidOut(shown, field.font());
+  const QFont font = field.font();
+  const LaidOutLine head(shown.head, font);
+  const LaidOutLine tail(shown.tail, font);
   // Centred as the fields' text is (Qt::AlignVCenter), the baseline where
   // QLineEdit keeps it.
+  const QString drawn = shown.head + shown.tail;
+  const qreal ascent = LaidOutLine(drawn, font).line.ascent();
   const QFontMetrics metrics = field.fontMetrics();
-  const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
+  const int height = std::max(metrics.boundingRect(drawn).height(), metrics.height());
   const int top = clip.y() + (clip.height() - height + 1) / 2;
-  const QPoint topLeft(clip.x() + kSideMarginPixels,
-                       top - (qRound(laidOut.line.ascent()) - metrics.ascent()));
-  painter.setPen(field.palette().text().color());
-  laidOut.layout.draw(&painter, topLeft, {}, clip);
+  const QPointF topLeft(clip.x() + kSideMarginPixels, top - (qRound(ascent) - metrics.ascent()));
+  const QColor color = field.palette().text().color();
+  painter.setPen(color);
+  head.layout.draw(&painter, topLeft, {}, clip);
+  const qreal markX = topLeft.x() + head.line.naturalTextWidth();
+  DrawCutMark(painter, font, markX, topLeft.y() + ascent, color);
+  tail.layout.draw(&painter, QPointF(markX + CutMarkWidth(font), topLeft.y()), {}, clip);
 }
 
 // QLineEdit works out how far its text is scrolled only when it paints, to
@@ -246,7 +322,7 @@ QString WholeTextLines(const QString& text) {
 // ---- A field's behaviour --------------------------------------------------
 
 // What a text field shows: the start of its text whenever the user is not
-// working in it, "…" where a long text is cut, the whole text and the
+// working in it, a mark where a long text is cut, the whole text and the
 // window's warning on hover; and the warning mark.
 class FieldBehaviour : public QObject {
  public:
@@ -394,7 +470,7 @@ class FieldBehaviour : public QObject {
       paintedRoom_ = room;
       paintedFont_ = field_.font();
       fits_ = TextFits(field_);
-      shortened_ = fits_ ? QString() : ShortenedText(text, field_.font(), room);
+      shortened_ = fits_ ? ShortenedFigure() : ShortenedText(text, field_.font(), room);
     }
     if (fits_) {
       return false;
@@ -430,7 +506,7 @@ class FieldBehaviour : public QObject {
   int paintedRoom_ = -1;
   QFont paintedFont_;
   bool fits_ = true;
-  QString shortened_;
+  ShortenedFigure shortened_;
 };
 
 // Keeps Alt+letter out of a text field. No caption carries an access key,

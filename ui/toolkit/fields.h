@@ -38,9 +38,11 @@ namespace veltrane::toolkit {
 //   the caret as QLineEdit's does;
 // - when it does not have the keyboard focus (its window in the background
 //   included) and its text is wider than its room, draws the text shortened:
-//   as much of the start as fits, "…", and the exponent when the text ends in
-//   one ("1.31851850665185E+297" -> "1.3185…E+297"), so that no figure reads
-//   smaller than it is and no glyph is cut at the right edge. The text itself
+//   as much of the start as fits, a cut mark, and the exponent when the text
+//   ends in one ("1.31851850665185E+297" -> "1.3185⋯E+297" with room for 12
+//   digits), so that no figure reads smaller than it is and no glyph is cut
+//   at the right edge. The mark is three small dots at a digit's middle in
+//   the room of one digit (the song faces' "…" takes two). The text itself
 //   stays whole: Get text, copying, the tooltip and the printed sheet give it
 //   all, and with the focus the field shows it for editing;
 // - shows its whole text in a tooltip when the mouse rests on it and the
