@@ -442,17 +442,23 @@ class FieldsTest : public testkit::ProgramTest {
     TypeOver(form4.controls().Text2, "100");
     return form4;
   }
+
+  // Rod 3000 x 120 mm at 70.123 yuan/kg: the price " 21175.04231", wider
+  // than its field.
+  static QLineEdit* LongRodPrice(Form1& form1) {
+    TypeOver(form1.controls().Text7, "3000");
+    TypeOver(form1.controls().Text8, "120");
+    TypeOver(form1.controls().Text10, "70.123");
+    Click(form1.controls().Command3);
+    return form1.controls().Text11;
+  }
 };
 
 // ---- The start of a long text in view, with a mark where it is cut ---------
 
 TEST_F(FieldsTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
   Form1& form1 = OpenForm1();
-  TypeOver(form1.controls().Text7, "3000");
-  TypeOver(form1.controls().Text8, "120");
-  TypeOver(form1.controls().Text10, "70.123");
-  Click(form1.controls().Command3);
-  QLineEdit* price = form1.controls().Text11;
+  QLineEdit* price = LongRodPrice(form1);
   ASSERT_EQ(Text(price), " 21175.04231");
   ASSERT_TRUE(WiderThanTheField(price));
   const Shown shown = ShortenedAsExpected(price);
@@ -614,11 +620,7 @@ TEST_F(FieldsTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
 // fields do, and shows it from the start, the caret there too.
 TEST_F(FieldsTest, TabAndShiftTabShowAFieldFromItsStart) {
   Form1& form1 = OpenForm1();
-  TypeOver(form1.controls().Text7, "3000");
-  TypeOver(form1.controls().Text8, "120");
-  TypeOver(form1.controls().Text10, "70.123");
-  Click(form1.controls().Command3);
-  QLineEdit* price = form1.controls().Text11;
+  QLineEdit* price = LongRodPrice(form1);
   ASSERT_EQ(Text(price), " 21175.04231");
   // The control after the price in the focus order, found as Tab finds it.
   price->setFocus();
