@@ -171,6 +171,17 @@ QApplication StartApplication(int argc, char** argv) {
     }
   } passOn{start};
 
+#if defined(Q_OS_WIN)
+  // Qt 6.7 and later draw with the "windows11" style on Windows 11 and the
+  // Vista style before it. The windows' fixed places and sizes are laid out
+  // for the Vista style's frames and margins: under the Windows 11 style the
+  // narrow fields and combo boxes lose room their texts need (the combo box
+  // prompts, "铜线"), so every Windows draws with the Vista style. Set as the
+  // style override, not with QApplication::setStyle, so that the compact
+  // combo box style (fields.h), which draws on a style of its own, takes
+  // the same one.
+  qputenv("QT_STYLE_OVERRIDE", "windowsvista");
+#endif
   return QApplication(qtArgumentCount, qtArguments);
 }
 
