@@ -477,14 +477,21 @@ TEST_F(FieldsTest, TheCutMarkTakesTheRoomOfOneDigit) {
   Form1& form1 = OpenForm1();
   form1.controls().Command1->setFocus();
   QLineEdit* weight = form1.controls().Text9;
-  // The narrowest plain field that shows "1.3185", a digit and "E+297".
-  const std::unique_ptr<QLineEdit> plain = Reference(weight, "1.31850E+297");
-  plain->resize(4 * weight->width(), weight->height());
-  ASSERT_TRUE(ShowsWhole(plain.get(), "1.31850E+297"));
-  while (ShowsWhole(plain.get(), "1.31850E+297")) {
-    plain->resize(plain->width() - 1, plain->height());
-  }
-  const int fitting = plain->width() + 1;
+  // The width of the narrowest plain field that shows `text` whole.
+  const auto fitting = [weight](const QString& text) {
+    const std::unique_ptr<QLineEdit> plain = Reference(weight, text);
+    plain->resize(4 * weight->width(), weight->height());
+    EXPECT_TRUE(ShowsWhole(plain.get(), text)) << text.toStdString();
+    while (ShowsWhole(plain.get(), text)) {
+      plain->resize(plain->width() - 1, plain->height());
+    }
+    return plain->width() + 1;
+  };
+  // Room for "1.3185", a digit and "E+297"; for "-191350" and a digit.
+  // Measured, not taken as the field's: the widths of the sign, the point
+  // and the letters differ with the font engine's hinting.
+  const int exponentRoom = fitting("1.31850E+297");
+  const int negativeRoom = fitting("-1913500");
   struct Case {
     const char* rule;
     QString text;
@@ -492,11 +499,13 @@ TEST_F(FieldsTest, TheCutMarkTakesTheRoomOfOneDigit) {
     Shown expected;
   };
   const QString exponent = "1.31851850665185E+297";
+  const QString negative = "-19135000.318";
   const std::array cases = {
-      Case{"room for the start, the mark and the exponent", exponent, fitting, {"1.3185", "E+297", true}},
-      Case{"a pixel less: one digit less", exponent, fitting - 1, {"1.318", "E+297", true}},
+      Case{"room for the start, the mark and the exponent", exponent, exponentRoom, {"1.3185", "E+297", true}},
+      Case{"a pixel less: one digit less", exponent, exponentRoom - 1, {"1.318", "E+297", true}},
       Case{"the weight field's own width", exponent, weight->width(), {"1.", "E+297", true}},
-      Case{"a negative figure in the same width", "-19135000.318", weight->width(), {"-191350", "", true}},
+      Case{"a negative figure: room for its start and the mark", negative, negativeRoom, {"-191350", "", true}},
+      Case{"a negative figure a pixel narrower", negative, negativeRoom - 1, {"-19135", "", true}},
   };
   for (const Case& c : cases) {
     toolkit::SetText(weight, c.text.toStdString());

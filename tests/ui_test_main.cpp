@@ -4,7 +4,6 @@
 // program's language, and a watchdog that fails a test whose modal dialog
 // waits for a user.
 #include <QApplication>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +15,11 @@
 
 int main(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
-  // wine passes no QT_* variable on to a Windows program; its runner hands
-  // them over as WINEQT_* instead (see packaging/windows/wine-run).
-  for (const QString& variable : QProcessEnvironment::systemEnvironment().keys()) {
-    if (variable.startsWith(QStringLiteral("WINEQT_"))) {
-      qputenv(variable.mid(4).toLocal8Bit(), qgetenv(variable.toLocal8Bit()));
-    }
+  // Under wine the prefix's environment names the windows platform, for the
+  // real program, over any QT_QPA_PLATFORM from Linux; the runner hands the
+  // tests' platform over under a name of its own (packaging/windows/wine-run).
+  if (!qEnvironmentVariableIsEmpty("VELTRANE_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("VELTRANE_QPA_PLATFORM"));
   }
 #endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

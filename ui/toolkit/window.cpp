@@ -185,8 +185,12 @@ void Window::Show() {
     Build(*form, *client);
 
     // The window's description places the client area; a menu bar stands above it.
+    // Its height is the one the window's layout gives it, for the window's
+    // width: heightForWidth, not sizeHint, which leaves out the style's space
+    // below the menu bar (1 px in the Windows styles, none in Fusion).
     const QRect clientArea = ToPixels(layout_.clientArea);
-    const int menuHeight = form->menuWidget() != nullptr ? form->menuWidget()->sizeHint().height() : 0;
+    const int menuHeight =
+        form->menuWidget() != nullptr ? form->menuWidget()->heightForWidth(clientArea.width()) : 0;
     form->setGeometry(KeptOnScreen(clientArea.adjusted(0, -menuHeight, 0, 0)));
 
     Load();
