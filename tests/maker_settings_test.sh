@@ -8,6 +8,9 @@
 # static_asserts), the AppStream metainfo (validated), the Debian copyright
 # file and package fields, the Windows version sheet and the installer script.
 # Usage: maker_settings_test.sh <source-dir> <generator> <c++ compiler>
+# The expected texts hold a literal "$1" and "${...}" on purpose: the shop's
+# name is made of the marks each format treats specially.
+# shellcheck disable=SC2016
 set -euo pipefail
 source=$1
 generator=$2
@@ -50,7 +53,7 @@ valid_metainfo() {  # valid_metainfo <the homepage set, or "">
 license=$source/LICENSE
 year=$(sed -n 's/^Copyright (c) \([0-9-]*\) .*/\1/p' "$license")
 holder=$(sed -n 's/^Copyright (c) [0-9-]* //p' "$license")
-[ -n "$year" ] && [ -n "$holder" ] || fail "LICENSE has no line \"Copyright (c) <year> <holder>\""
+{ [ -n "$year" ] && [ -n "$holder" ]; } || fail "LICENSE has no line \"Copyright (c) <year> <holder>\""
 
 # ---- The project's own build: the makers as LICENSE names them, no contact
 configure
