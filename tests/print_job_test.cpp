@@ -3,6 +3,7 @@
 // reader is slow, 取消 in the progress dialog, and the reasons a failed job
 // gives.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -448,6 +449,13 @@ TEST_F(PrintJobTest, APipeThatNothingReadsFailsAtOnceFromTheSaveDialog) {
   auto* save = Find<QFileDialog>("SavePdfDialog");
   ASSERT_NE(save, nullptr);
   save->selectFile(pipe);
+  // The pipe exists: the save dialog asks whether to replace it, and the
+  // user says yes.
+  QTimer::singleShot(0, save, [] {
+    auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(replace, nullptr);
+    replace->button(QMessageBox::Yes)->click();
+  });
   static_cast<QDialog*>(save)->accept();  // the user presses Save
   EXPECT_NE(CloseMessage("PrintFailedMessage").find("没有程序在读取"), std::string::npos);
 }
