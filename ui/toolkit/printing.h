@@ -64,8 +64,8 @@ inline constexpr int kStalledWriteSeconds = 10;
 // nothing.
 // The job draws its pages a few at a time from the event loop, and the
 // function that started it returns when it is done; meanwhile the windows
-// repaint and answer. A job that runs longer than kProgressShownAfterMs
-// shows a window-modal progress dialog over `parent` ("PrintProgressDialog")
+// repaint and answer. A job that runs, or is foreseen to run, longer than
+// kProgressShownAfterMs shows a window-modal progress dialog over `parent` ("PrintProgressDialog")
 // with the pages done of the pages to do and "取消". A job cancelled there
 // stops at its next page, or at once while it waits for a pipe's reader,
 // and a window-modal message ("PrintCancelledMessage") says "打印已取消。"
