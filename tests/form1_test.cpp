@@ -249,8 +249,7 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
   form1.controls().打印1->trigger();  // present and enabled; opens the print dialog
-#ifdef Q_OS_WIN
-  // Windows' print dialog cannot work without a printer: the item offers a
+  // The print dialog offers printers only: without one the item offers a
   // PDF file instead.
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
     auto* offer = form1.form()->findChild<QMessageBox*>("NoPrinterMessage");
@@ -260,7 +259,6 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
     EXPECT_TRUE(form1.form()->isVisible());
     return;
   }
-#endif
   const QList<QPrintDialog*> dialogs = form1.form()->findChildren<QPrintDialog*>();
   ASSERT_EQ(dialogs.size(), 1);
   EXPECT_TRUE(dialogs.front()->isVisible());

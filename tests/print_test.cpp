@@ -784,6 +784,19 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
   ExpectPageShows(pdf, expected);
 }
 
+// Turns the offer of a PDF file for a missing printer on, or off so that the
+// system's print dialog opens even without a printer.
+class OfferPdfWithoutPrinter {
+ public:
+  explicit OfferPdfWithoutPrinter(bool offer = true) : previous_(toolkit::SetOfferPdfWithoutPrinter(offer)) {}
+  ~OfferPdfWithoutPrinter() { toolkit::SetOfferPdfWithoutPrinter(previous_); }
+  OfferPdfWithoutPrinter(const OfferPdfWithoutPrinter&) = delete;
+  OfferPdfWithoutPrinter& operator=(const OfferPdfWithoutPrinter&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // Without a stand-in the item opens Qt's own print dialog. It blocks the
 // window but not the caller, and prints only what the user accepts.
 TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
@@ -793,6 +806,7 @@ TEST_F(PrintItemTest, SystemDialogIsModalToTheWindowAndPrintsOnlyWhenAccepted) {
                     "打印 offers to save a PDF instead (WithoutPrinterTheItemOffersToSaveAPdfInstead)";
   }
 #endif
+  const OfferPdfWithoutPrinter dialogEvenWithoutPrinter(false);
   const auto before = Fields(form1);
   const auto openDialog = [this] {
     form1.controls().打印1->trigger();  // returns while the dialog is open
@@ -1019,24 +1033,36 @@ TEST_F(PrintItemTest, SystemDialogsRangeOrderAndCopiesAreHonoured) {
 #ifdef Q_OS_WIN
   GTEST_SKIP() << "Qt's own print dialog is the X11 and Wayland one";
 #endif
+  const OfferPdfWithoutPrinter dialogEvenWithoutPrinter(false);
   form1.controls().Text1->setText(QString::fromStdString(Digits(6000)));
   form1.controls().打印1->trigger();
   auto* dialog = form1.form()->findChild<QPrintDialog*>();
   ASSERT_NE(dialog, nullptr);
-  // The widgets by their names in Qt's dialog.
+  // The dialog prints to printers only: it would open a file chosen in it
+  // with a blocking open, which never returns on a named pipe that no
+  // program reads. The PDF comes from the program's own save dialog.
+  EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
   auto* printers = dialog->findChild<QComboBox*>("printers");
-  auto* file = dialog->findChild<QLineEdit*>("filename");
+  ASSERT_NE(printers, nullptr);
+  for (int i = 0; i < printers->count(); ++i) {
+    EXPECT_FALSE(printers->itemText(i).contains("PDF")) << printers->itemText(i).toStdString();
+  }
+  // The widgets by their names in Qt's dialog.
   auto* range = dialog->findChild<QRadioButton*>("printRange");
   auto* from = dialog->findChild<QSpinBox*>("from");
   auto* to = dialog->findChild<QSpinBox*>("to");
   auto* reverse = dialog->findChild<QCheckBox*>("reverse");
   auto* copies = dialog->findChild<QSpinBox*>("copies");
   auto* collate = dialog->findChild<QCheckBox*>("collate");
-  for (QObject* widget : std::initializer_list<QObject*>{printers, file, range, from, to, reverse, copies, collate}) {
+  for (QObject* widget : std::initializer_list<QObject*>{range, from, to, reverse, copies, collate}) {
     ASSERT_NE(widget, nullptr);
   }
-  printers->setCurrentIndex(printers->count() - 1);  // "打印到文件 (PDF)"
-  file->setText(pdf);
+  // No printer here: once the dialog has set the printer up, the pages go
+  // to a PDF in its place, with the dialog's range, order and copies.
+  QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, this] {
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(pdf);
+  });
   range->setChecked(true);
   from->setValue(2);
   to->setValue(3);
@@ -1291,18 +1317,6 @@ TEST_F(PrintItemTest, AReaderThatGoesAwayHalfwayFailsTheJob) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #endif
 }
-
-// Turns the offer of a PDF file for a missing printer on, as on Windows.
-class OfferPdfWithoutPrinter {
- public:
-  OfferPdfWithoutPrinter() : previous_(toolkit::SetOfferPdfWithoutPrinter(true)) {}
-  ~OfferPdfWithoutPrinter() { toolkit::SetOfferPdfWithoutPrinter(previous_); }
-  OfferPdfWithoutPrinter(const OfferPdfWithoutPrinter&) = delete;
-  OfferPdfWithoutPrinter& operator=(const OfferPdfWithoutPrinter&) = delete;
-
- private:
-  bool previous_;
-};
 
 TEST_F(PrintItemTest, WithoutPrinterTheItemOffersToSaveAPdfInstead) {
   if (QPrinter().outputFormat() == QPrinter::NativeFormat) {

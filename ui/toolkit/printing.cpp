@@ -2,8 +2,9 @@
 // Veltrane: printing.
 #include "ui/toolkit/printing.h"
 
-#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,22 +15,23 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #endif
 
 #include "ui/toolkit/test_hooks.h"
@@ -49,6 +51,10 @@ PrintDialogStandIn& StandIn() {
 // Print offers a PDF file when no printer is installed: the platform's
 // need; tests set it (SetOfferPdfWithoutPrinter).
 bool offerPdfWithoutPrinter = kPrintDialogNeedsPrinter;
+
+// A step of a job draws pages for about this long before the event loop
+// runs again: well within a frame at 60 Hz.
+constexpr qint64 kStepMs = 12;
 
 // ---- Which pages, in which order -----------------------------------------
 
@@ -101,169 +107,187 @@ QString FileTarget(const QString& file) {
 QString WriteFailure(const QString& target, int error) {
   switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       return target + QStringLiteral("没有完整写入，磁盘可能已满。");
     case EPIPE:
       return target + QStringLiteral("没有完整写入：读取它的程序中途关闭了。");
     default:
-      return target + QStringLiteral("没有完整写入：%1").arg(QString::fromLocal8Bit(std::strerror(error)));
+      return target + QStringLiteral("没有完整写入：") + SystemErrorText(error);
   }
 }
 
 // While it lives, a write to a pipe whose reader has gone fails with EPIPE
-// instead of raising SIGPIPE, which would end the program. A SIGPIPE that
-// came meanwhile is taken before the signal is unblocked again.
-class SigpipeBlocked {
+// instead of raising SIGPIPE, and a write past the process's file size limit
+// fails with EFBIG instead of raising SIGXFSZ; either signal would end the
+// program. One that came meanwhile is taken before the signals are unblocked
+// again.
+class WriteSignalsBlocked {
  public:
-  SigpipeBlocked() {
-    sigemptyset(&sigpipe_);
-    sigaddset(&sigpipe_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &sigpipe_, &previous_);
+  WriteSignalsBlocked() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGPIPE);
+    sigaddset(&signals_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
   }
-  ~SigpipeBlocked() {
+  ~WriteSignalsBlocked() {
     sigset_t pending;
     sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&previous_, SIGPIPE) == 0) {
-      const timespec noWait{};
-      sigtimedwait(&sigpipe_, nullptr, &noWait);
+    for (const int signal : {SIGPIPE, SIGXFSZ}) {
+      if (sigismember(&pending, signal) == 1 && sigismember(&previous_, signal) == 0) {
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        const timespec noWait{};
+        sigtimedwait(&one, nullptr, &noWait);
+      }
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
-  SigpipeBlocked(const SigpipeBlocked&) = delete;
-  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+  WriteSignalsBlocked(const WriteSignalsBlocked&) = delete;
+  WriteSignalsBlocked& operator=(const WriteSignalsBlocked&) = delete;
 
  private:
-  sigset_t sigpipe_{};
+  sigset_t signals_{};
   sigset_t previous_{};
 };
 
-// Writes `bytes` into `file`, made or emptied first; the reason it failed,
-// or empty. Opened without waiting: a named pipe that no program reads
-// fails at once (ENXIO) instead of waiting for a reader, and a pipe or
-// device that takes no data for kStalledWriteSeconds fails then.
-QString WriteWholeFile(const QString& file, const QByteArray& bytes) {
-  const QString target = FileTarget(file);
-  const int descriptor =
-      ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    return errno == ENXIO ? target + QStringLiteral("没有程序在读取：请先启动读取它的程序。")
-                          : target + QStringLiteral("无法写入：请检查文件夹是否存在、能否写入。");
-  }
-  const SigpipeBlocked sigpipeBlocked;
-  const char* next = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor, next, static_cast<std::size_t>(left));
-    if (written > 0) {
-      next += written;
-      left -= written;
-      continue;
-    }
-    const int error = written < 0 ? errno : EIO;
-    if (error == EINTR) {
-      continue;
-    }
-    if (error == EAGAIN || error == EWOULDBLOCK) {
-      pollfd ready{descriptor, POLLOUT, 0};
-      const int polled = ::poll(&ready, 1, kStalledWriteSeconds * 1000);
-      if (polled > 0 || (polled < 0 && errno == EINTR)) {
-        continue;  // room again, or an error that the next write reports
-      }
-      ::close(descriptor);
-      return polled == 0 ? target + QStringLiteral("没有完整写入：读取它的程序 %1 秒没有接收数据。")
-                                        .arg(kStalledWriteSeconds)
-                         : WriteFailure(target, errno);
-    }
-    ::close(descriptor);
-    return WriteFailure(target, error);
-  }
-  // Some file systems report a full disk only when the file is closed.
-  if (::close(descriptor) != 0 && errno != EINTR) {
-    return WriteFailure(target, errno);
-  }
-  return {};
-}
-#else
-// Writes `bytes` into `file`, made or emptied first; the reason it failed,
-// or empty. Windows opens a named pipe without a server at once, with an
-// error, so nothing here waits for a reader.
-QString WriteWholeFile(const QString& file, const QByteArray& bytes) {
-  const QString target = FileTarget(file);
-  QFile output(file);
-  if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    return target + QStringLiteral("无法写入：请检查文件夹是否存在、能否写入。");
-  }
-  const bool whole = output.write(bytes) == bytes.size() && output.flush();
-  output.close();
-  if (!whole || output.error() != QFileDevice::NoError) {
-    return target + QStringLiteral("没有完整写入，磁盘可能已满。");
-  }
-  return {};
-}
-#endif
-
-// ---- One job ---------------------------------------------------------------
-
-// Where the pages go: the printer itself, or for a PDF file, a PDF made in
-// memory with the printer's paper, resolution and title, and written out
-// when it is whole. Qt's own PDF output cannot be used for the file: it
-// reports no failed write, so a full disk would pass for success.
-class PrintTarget {
+// A file written without ever waiting for it: opened so that a named pipe
+// that no program reads fails at once (ENXIO) instead of waiting for a
+// reader, and written so that a pipe or device that takes no more data now
+// says so (Write gives 0) and the caller waits for it in the event loop.
+class FileOutput {
  public:
-  explicit PrintTarget(QPrinter& printer) : printer_(printer), file_(printer.outputFileName()) {
-    if (printer.outputFormat() != QPrinter::PdfFormat) {
-      return;
-    }
-    pdfBytes_.open(QIODevice::WriteOnly);
-    pdf_ = std::make_unique<QPdfWriter>(&pdfBytes_);
-    pdf_->setPdfVersion(printer.pdfVersion());
-    pdf_->setResolution(printer.resolution());
-    pdf_->setPageLayout(printer.pageLayout());
-    pdf_->setTitle(printer.docName());
-    if (!printer.creator().isEmpty()) {
-      pdf_->setCreator(printer.creator());
+  explicit FileOutput(QString file) : file_(std::move(file)) {}
+  ~FileOutput() {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
     }
   }
+  FileOutput(const FileOutput&) = delete;
+  FileOutput& operator=(const FileOutput&) = delete;
 
-  QPagedPaintDevice& device() { return pdf_ != nullptr ? static_cast<QPagedPaintDevice&>(*pdf_) : printer_; }
-
-  // "打印机“…”" or "文件“…”", to begin a message with.
-  QString Name() const {
-    return pdf_ != nullptr ? FileTarget(file_) : QStringLiteral("打印机“%1”").arg(printer_.printerName());
+  // Makes or empties the file; the reason it failed, or empty.
+  QString Open() {
+    descriptor_ = ::open(QFile::encodeName(file_).constData(),
+                         O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0) {
+      return {};
+    }
+    return errno == ENXIO ? FileTarget(file_) + QStringLiteral("没有程序在读取：请先启动读取它的程序。")
+                          : FileTarget(file_) + QStringLiteral("无法写入：") + SystemErrorText(errno);
   }
 
-  // Draws the pages of `sequence` in turn and finishes the job; the reason
-  // it failed, or empty.
-  QString Print(const LaidOutPages& pages, const std::vector<int>& sequence) {
-    if (pdf_ != nullptr && file_.isEmpty()) {
-      return QStringLiteral("没有指定要写入的文件。");
-    }
-    QPainter painter;
-    if (!painter.begin(&device())) {
-      return Name() + QStringLiteral("无法开始打印。");
-    }
-    bool pagesStarted = true;
-    for (std::size_t i = 0; i < sequence.size() && pagesStarted; ++i) {
-      pagesStarted = i == 0 || device().newPage();
-      if (pagesStarted) {
-        pages.draw(painter, sequence[i]);
+  // The descriptor to watch for room; -1 where writes never wait.
+  int descriptor() const { return descriptor_; }
+
+  // Writes what the file takes now of `size` bytes at `data`: how many it
+  // took (0 when it has no room now), or -1 with the reason in `failure`.
+  qsizetype Write(const char* data, qsizetype size, QString& failure) {
+    const WriteSignalsBlocked signalsBlocked;
+    for (;;) {
+      const ssize_t written = ::write(descriptor_, data, static_cast<std::size_t>(size));
+      if (written > 0) {
+        return written;
       }
+      const int error = written < 0 ? errno : EIO;
+      if (error == EINTR) {
+        continue;
+      }
+      if (error == EAGAIN || error == EWOULDBLOCK) {
+        return 0;
+      }
+      failure = WriteFailure(FileTarget(file_), error);
+      return -1;
     }
-    const bool ended = painter.end();
-    if (!ended || !pagesStarted ||
-        (pdf_ == nullptr && (printer_.printerState() == QPrinter::Error ||
-                             printer_.printerState() == QPrinter::Aborted))) {
-      return Name() + QStringLiteral("没有完成打印。");
+  }
+
+  // Closes the file; the reason it failed, or empty. Some file systems
+  // report a full disk only here.
+  QString Close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (::close(descriptor) != 0 && errno != EINTR) {
+      return WriteFailure(FileTarget(file_), errno);
     }
-    return pdf_ != nullptr ? WriteWholeFile(file_, pdfBytes_.data()) : QString();
+    return {};
   }
 
  private:
-  QPrinter& printer_;
   const QString file_;
-  QBuffer pdfBytes_;
-  std::unique_ptr<QPdfWriter> pdf_;
+  int descriptor_ = -1;
 };
+#else
+// A file written through QFile. Windows opens a named pipe without a server
+// at once, with an error, and writes to a file without waiting for room, so
+// nothing here waits.
+class FileOutput {
+ public:
+  explicit FileOutput(QString file) : file_(std::move(file)), output_(file_) {}
+
+  QString Open() {
+    if (!output_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      return FileTarget(file_) + QStringLiteral("无法写入：请检查文件夹是否存在、能否写入。");
+    }
+    return {};
+  }
+
+  int descriptor() const { return -1; }
+
+  qsizetype Write(const char* data, qsizetype size, QString& failure) {
+    if (output_.write(data, size) != size || !output_.flush()) {
+      failure = FileTarget(file_) + QStringLiteral("没有完整写入，磁盘可能已满。");
+      return -1;
+    }
+    return size;
+  }
+
+  QString Close() {
+    output_.close();
+    return output_.error() == QFileDevice::NoError
+               ? QString()
+               : FileTarget(file_) + QStringLiteral("没有完整写入，磁盘可能已满。");
+  }
+
+ private:
+  const QString file_;
+  QFile output_;
+};
+#endif
+
+// The bytes of the PDF that are made and not yet written to the file. The
+// PDF writer only ever appends (it counts its own offsets), so that a
+// sequential device that the job empties from the front serves it.
+class PendingBytes : public QIODevice {
+ public:
+  PendingBytes() { open(QIODevice::WriteOnly); }
+
+  bool isSequential() const override { return true; }
+  bool empty() const { return taken_ == bytes_.size(); }
+  const char* data() const { return bytes_.constData() + taken_; }
+  qsizetype size() const { return bytes_.size() - taken_; }
+
+  void Take(qsizetype count) {
+    taken_ += count;
+    if (taken_ == bytes_.size()) {
+      bytes_.clear();
+      taken_ = 0;
+    }
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    bytes_.append(data, static_cast<qsizetype>(size));
+    return size;
+  }
+
+ private:
+  QByteArray bytes_;
+  qsizetype taken_ = 0;
+};
+
+// ---- One job ---------------------------------------------------------------
 
 // A message over `parent`, modal to it, that does not wait for its answer.
 QMessageBox* OpenMessage(QWidget& parent, const char* name, QMessageBox::Icon icon,
@@ -286,13 +310,282 @@ void ReportFailure(QWidget& parent, const QString& failure) {
   message->open();
 }
 
-// Asks whether to print `selected` pages of a document of `pageCount`, and
-// runs `print` on "打印".
-void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, std::function<void()> print) {
-  const QString text =
-      selected == pageCount
-          ? QStringLiteral("计算单共有 %1 页，确定要打印吗？").arg(pageCount)
-          : QStringLiteral("所选范围共有 %1 页（计算单共 %2 页），确定要打印吗？").arg(selected).arg(pageCount);
+void ReportCancelled(QWidget& parent, const QString& written) {
+  QMessageBox* message = OpenMessage(parent, "PrintCancelledMessage", QMessageBox::Information,
+                                     QStringLiteral("打印已取消。"), written);
+  message->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+  message->open();
+}
+
+// One print run: draws the pages of its sequence a few at a time from the
+// event loop, and for a PDF file writes each page's bytes before it draws
+// the next, so that the window repaints and answers while it runs and
+// memory holds about one page. A run that lasts longer than
+// kProgressShownAfterMs shows a progress dialog with 取消.
+// Where the pages go: the printer itself, or for a PDF file, a PDF made with
+// the printer's paper, resolution and title and written by FileOutput. Qt's
+// own PDF output cannot be used for the file: it reports no failed write,
+// so a full disk would pass for success, and it waits for a pipe's reader.
+class PrintJob {
+ public:
+  explicit PrintJob(QPrinter& printer) : printer_(printer), file_(printer.outputFileName()) {
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+      return;
+    }
+    output_ = std::make_unique<FileOutput>(file_);
+    pdf_ = std::make_unique<QPdfWriter>(&pending_);
+    pdf_->setPdfVersion(printer.pdfVersion());
+    pdf_->setResolution(printer.resolution());
+    pdf_->setPageLayout(printer.pageLayout());
+    pdf_->setTitle(printer.docName());
+    if (!printer.creator().isEmpty()) {
+      pdf_->setCreator(printer.creator());
+    }
+  }
+
+  QPagedPaintDevice& device() { return pdf_ != nullptr ? static_cast<QPagedPaintDevice&>(*pdf_) : printer_; }
+
+  // Prints the pages of `sequence` over `parent`, which stays responsive
+  // meanwhile, and returns when the job is done: the reason it failed, or
+  // what it wrote before the user cancelled it (`cancelled` set), or empty.
+  QString Run(QWidget& parent, const LaidOutPages& pages, const std::vector<int>& sequence, bool& cancelled);
+
+  // Asks the running job to stop; it stops at its next step.
+  void Cancel() {
+    cancelRequested_ = true;
+    steps_.start(0);
+  }
+
+  // Shows the progress at once.
+  void ShowProgress() {
+    if (progress_ != nullptr) {
+      progress_->show();
+      progress_->raise();
+    }
+  }
+
+ private:
+  enum class Outcome { Running, Printed, Failed, Cancelled };
+
+  QString Name() const {
+    return pdf_ != nullptr ? FileTarget(file_) : QStringLiteral("打印机“%1”").arg(printer_.printerName());
+  }
+  int PagesDone() const { return pdf_ != nullptr ? pagesWritten_ : pagesDrawn_; }
+
+  void Step();
+  // Hands pending bytes to the file until none are left (true), or the
+  // file has no room now or fails (false).
+  bool Drain();
+  void WaitForRoom();
+  void End(Outcome outcome, QString failure = {});
+  QString CancelledText() const;
+
+  QPrinter& printer_;
+  const QString file_;
+  PendingBytes pending_;
+  std::unique_ptr<QPdfWriter> pdf_;
+  std::unique_ptr<FileOutput> output_;
+
+  const LaidOutPages* pages_ = nullptr;
+  const std::vector<int>* sequence_ = nullptr;
+  QPainter painter_;
+  std::size_t next_ = 0;     // the next page of the sequence to draw
+  int pagesDrawn_ = 0;
+  int pagesWritten_ = 0;     // pages whose bytes are all in the file
+  bool painterEnded_ = false;
+  bool cancelRequested_ = false;
+  bool inStep_ = false;
+  Outcome outcome_ = Outcome::Running;
+  QString failure_;
+
+  QEventLoop loop_;
+  QTimer steps_;
+  QTimer stall_;
+  std::unique_ptr<QSocketNotifier> room_;
+  QPointer<QProgressDialog> progress_;
+};
+
+QString PrintJob::Run(QWidget& parent, const LaidOutPages& pages, const std::vector<int>& sequence,
+                      bool& cancelled) {
+  cancelled = false;
+  if (pdf_ != nullptr && file_.isEmpty()) {
+    return QStringLiteral("没有指定要写入的文件。");
+  }
+  if (output_ != nullptr) {
+    if (QString failure = output_->Open(); !failure.isEmpty()) {
+      return failure;
+    }
+  }
+  if (!painter_.begin(&device())) {
+    return Name() + QStringLiteral("无法开始打印。");
+  }
+  pages_ = &pages;
+  sequence_ = &sequence;
+  const int total = static_cast<int>(sequence.size());
+
+  progress_ = new QProgressDialog(&parent);
+  progress_->setObjectName(QStringLiteral("PrintProgressDialog"));
+  progress_->setWindowTitle(QStringLiteral("打印"));
+  progress_->setCancelButtonText(QStringLiteral("取消"));
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(kProgressShownAfterMs);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setRange(0, total);
+  progress_->setValue(0);
+  QObject::connect(progress_, &QProgressDialog::canceled, progress_, [this] { Cancel(); });
+
+  QObject::connect(&steps_, &QTimer::timeout, &loop_, [this] { Step(); });
+  stall_.setSingleShot(true);
+  stall_.setInterval(kStalledWriteSeconds * 1000);
+  QObject::connect(&stall_, &QTimer::timeout, &loop_, [this] {
+    End(Outcome::Failed, Name() + QStringLiteral("没有完整写入：读取它的程序 %1 秒没有接收数据。")
+                                       .arg(kStalledWriteSeconds));
+  });
+  steps_.start(0);
+  // Also left when the program quits meanwhile: then the job stops and
+  // reports nothing.
+  loop_.exec();
+  if (outcome_ == Outcome::Running) {
+    End(Outcome::Cancelled);
+    delete progress_;
+    return {};
+  }
+  delete progress_;
+  cancelled = outcome_ == Outcome::Cancelled;
+  return cancelled ? CancelledText() : failure_;
+}
+
+// Draws pages for up to a frame's time, writing each one's bytes before the
+// next is drawn; leaves the loop sooner to wait for a pipe's reader.
+void PrintJob::Step() {
+  // QProgressDialog::setValue runs the event loop once it is shown.
+  if (inStep_ || outcome_ != Outcome::Running) {
+    return;
+  }
+  inStep_ = true;
+  QElapsedTimer slice;
+  slice.start();
+  bool waiting = false;
+  while (outcome_ == Outcome::Running && !waiting && slice.elapsed() < kStepMs) {
+    if (cancelRequested_) {
+      End(Outcome::Cancelled);
+    } else if (pdf_ != nullptr && !Drain()) {
+      waiting = outcome_ == Outcome::Running;
+    } else if (next_ < sequence_->size()) {
+      if (next_ > 0 && !device().newPage()) {
+        End(Outcome::Failed, Name() + QStringLiteral("没有完成打印。"));
+        break;
+      }
+      pages_->draw(painter_, (*sequence_)[next_]);
+      ++next_;
+      ++pagesDrawn_;
+    } else if (!painterEnded_) {
+      painterEnded_ = true;
+      if (!painter_.end() || (pdf_ == nullptr && (printer_.printerState() == QPrinter::Error ||
+                                                   printer_.printerState() == QPrinter::Aborted))) {
+        End(Outcome::Failed, Name() + QStringLiteral("没有完成打印。"));
+      }
+    } else {
+      pagesWritten_ = pagesDrawn_;
+      const QString failure = output_ != nullptr ? output_->Close() : QString();
+      End(failure.isEmpty() ? Outcome::Printed : Outcome::Failed, failure);
+    }
+  }
+  if (waiting) {
+    WaitForRoom();
+  }
+  if (progress_ != nullptr && outcome_ == Outcome::Running) {
+    progress_->setLabelText(
+        (pdf_ != nullptr ? QStringLiteral("已写入 %1 页，共 %2 页") : QStringLiteral("已打印 %1 页，共 %2 页"))
+            .arg(PagesDone())
+            .arg(sequence_->size()));
+    progress_->setValue(PagesDone());
+  }
+  inStep_ = false;
+}
+
+bool PrintJob::Drain() {
+  while (!pending_.empty()) {
+    QString failure;
+    const qsizetype taken = output_->Write(pending_.data(), pending_.size(), failure);
+    if (taken < 0) {
+      End(Outcome::Failed, failure);
+      return false;
+    }
+    if (taken == 0) {
+      return false;
+    }
+    pending_.Take(taken);
+  }
+  // The PDF writer makes a page's bytes when the next page starts, or when
+  // painting ends; the page drawn last is still held until then.
+  pagesWritten_ = painterEnded_ ? pagesDrawn_ : std::max(0, pagesDrawn_ - 1);
+  return true;
+}
+
+// Sleeps in the event loop until the file has room; the wait fails the job
+// after kStalledWriteSeconds without any, and each wait has its own limit, so
+// a reader that keeps taking a little keeps the job going until the user
+// cancels it.
+void PrintJob::WaitForRoom() {
+  steps_.stop();
+  if (room_ == nullptr) {
+    room_ = std::make_unique<QSocketNotifier>(output_->descriptor(), QSocketNotifier::Write);
+    QObject::connect(room_.get(), &QSocketNotifier::activated, &loop_, [this] {
+      room_->setEnabled(false);
+      stall_.stop();
+      steps_.start(0);
+    });
+  }
+  room_->setEnabled(true);
+  stall_.start();
+}
+
+void PrintJob::End(Outcome outcome, QString failure) {
+  if (outcome_ != Outcome::Running) {
+    return;
+  }
+  outcome_ = outcome;
+  failure_ = std::move(failure);
+  steps_.stop();
+  stall_.stop();
+  if (room_ != nullptr) {
+    room_->setEnabled(false);
+  }
+  if (painter_.isActive()) {
+    if (pdf_ == nullptr && outcome == Outcome::Cancelled) {
+      printer_.abort();
+    }
+    painter_.end();
+  }
+  loop_.quit();
+}
+
+QString PrintJob::CancelledText() const {
+  const qsizetype total = static_cast<qsizetype>(sequence_->size());
+  if (pdf_ == nullptr) {
+    return Name() + QStringLiteral("没有打印任何一页（本次共 %1 页）。").arg(total);
+  }
+  if (pagesWritten_ == 0) {
+    return Name() + QStringLiteral("没有写入任何一页（本次共 %1 页），文件不完整。").arg(total);
+  }
+  return Name() + QStringLiteral("只写入了 %1 页（本次共 %2 页），文件不完整。").arg(pagesWritten_).arg(total);
+}
+
+// The job that runs now, if any: one job at a time.
+PrintJob* runningJob = nullptr;
+
+// Asks whether to print `selected` pages of a document of `pageCount`,
+// `copies` times, and runs `print` on "打印".
+void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, int copies, std::function<void()> print) {
+  QString text = selected == pageCount
+                     ? QStringLiteral("计算单共有 %1 页").arg(pageCount)
+                     : QStringLiteral("所选范围共有 %1 页（计算单共 %2 页）").arg(selected).arg(pageCount);
+  if (copies > 1) {
+    text += QStringLiteral("，%1 份共 %2 页").arg(copies).arg(static_cast<qint64>(selected) * copies);
+  }
+  text += QStringLiteral("，确定要打印吗？");
   QMessageBox* question = OpenMessage(parent, "ManyPagesQuestion", QMessageBox::Question, text, QString());
   QPushButton* yes = question->addButton(QStringLiteral("打印"), QMessageBox::AcceptRole);
   QPushButton* no = question->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
@@ -307,24 +600,43 @@ void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, std::funct
 }
 
 // Lays the document out on the printer's paper, asks first when it is long,
-// prints, and reports a failure. The printer lives until the job is done.
+// prints, and reports a failure or a cancelled job. The printer lives until
+// the job is done.
 void PrintAndReport(QWidget& parent, const std::shared_ptr<QPrinter>& printer, const LayOutPages& layOut) {
-  auto target = std::make_shared<PrintTarget>(*printer);
-  const LaidOutPages pages = layOut(target->device());
+  if (runningJob != nullptr) {
+    runningJob->ShowProgress();
+    return;
+  }
+  auto job = std::make_shared<PrintJob>(*printer);
+  const LaidOutPages pages = layOut(job->device());
   std::vector<int> selected = SelectedPages(*printer, pages.count);
   if (selected.empty()) {
     ReportFailure(parent, QStringLiteral("所选的页码不在计算单内：计算单共 %1 页。").arg(pages.count));
     return;
   }
   const int selectedCount = static_cast<int>(selected.size());
-  auto print = [window = QPointer<QWidget>(&parent), printer, target, pages, selected = std::move(selected)] {
-    const QString failure = target->Print(pages, PrintSequence(*printer, selected));
-    if (window != nullptr) {
-      ReportFailure(*window, failure);
+  const int copies = std::max(1, printer->copyCount());
+  auto print = [window = QPointer<QWidget>(&parent), printer, job, pages, selected = std::move(selected)] {
+    if (runningJob != nullptr || window == nullptr) {
+      return;
+    }
+    const std::vector<int> sequence = PrintSequence(*printer, selected);
+    runningJob = job.get();
+    bool cancelled = false;
+    const QString result = job->Run(*window, pages, sequence, cancelled);
+    runningJob = nullptr;
+    if (window == nullptr || result.isEmpty()) {
+      return;
+    }
+    if (cancelled) {
+      ReportCancelled(*window, result);
+    } else {
+      ReportFailure(*window, result);
     }
   };
-  if (selectedCount > kPagesPrintedWithoutAsking) {
-    AskBeforeManyPages(parent, selectedCount, pages.count, std::move(print));
+  // Every copy counts: each is as many pages more to write, or on paper.
+  if (static_cast<qint64>(selectedCount) * copies > kPagesPrintedWithoutAsking) {
+    AskBeforeManyPages(parent, selectedCount, pages.count, copies, std::move(print));
   } else {
     print();
   }
@@ -365,7 +677,84 @@ void OfferPdf(QWidget& parent, std::shared_ptr<QPrinter> printer, LayOutPages la
   question->open();
 }
 
+// A reason for each error that opening, writing or closing a file can meet.
+struct ErrorTextRow {
+  int error;
+  const char* text;
+};
+
+constexpr ErrorTextRow kErrorTexts[] = {
+    {EACCES, "没有写入这个文件的权限。"},
+    {EPERM, "系统不允许写入这个文件。"},
+    {ENOENT, "文件所在的文件夹不存在。"},
+    {ENOTDIR, "路径中有一部分不是文件夹。"},
+    {EISDIR, "这是一个文件夹，不是文件。"},
+    {ENAMETOOLONG, "文件名或路径太长。"},
+    {EROFS, "文件所在的磁盘只能读取，不能写入。"},
+    {ENOSPC, "磁盘已满。"},
+    {EFBIG, "文件超出了允许的最大大小。"},
+    {EIO, "读写设备时出错，磁盘或设备可能有故障。"},
+    {EPIPE, "读取它的程序已经关闭。"},
+    {ENXIO, "对应的设备不存在，或者没有程序在读取。"},
+    {ENODEV, "对应的设备不存在。"},
+    {EBUSY, "文件或设备正忙。"},
+    {EMFILE, "本程序打开的文件太多。"},
+    {ENFILE, "系统打开的文件太多。"},
+    {ENOMEM, "内存不足。"},
+    {EINVAL, "这个文件不能这样写入。"},
+    {EBADF, "文件已经不能写入。"},
+    {EAGAIN, "设备暂时不能接收数据。"},
+    {EINTR, "写入被中断。"},
+    {EEXIST, "文件已经存在。"},
+#ifdef EDQUOT
+    {EDQUOT, "已超出磁盘配额。"},
+#endif
+#ifdef ELOOP
+    {ELOOP, "路径中的符号链接太多，可能绕成了圈。"},
+#endif
+#ifdef ETXTBSY
+    {ETXTBSY, "文件正作为程序运行，不能写入。"},
+#endif
+#ifdef EOVERFLOW
+    {EOVERFLOW, "文件太大，无法打开。"},
+#endif
+#ifdef ESTALE
+    {ESTALE, "网络上的文件已经失效。"},
+#endif
+#ifdef ETIMEDOUT
+    {ETIMEDOUT, "连接超时。"},
+#endif
+#ifdef ECONNRESET
+    {ECONNRESET, "连接被对方断开。"},
+#endif
+#ifdef ENOTCONN
+    {ENOTCONN, "连接已经断开。"},
+#endif
+#ifdef EHOSTUNREACH
+    {EHOSTUNREACH, "无法连接到存放文件的主机。"},
+#endif
+#ifdef ENOLINK
+    {ENOLINK, "与存放文件的主机的连接已经断开。"},
+#endif
+#ifdef EREMOTEIO
+    {EREMOTEIO, "存放文件的远程设备出错。"},
+#endif
+#ifdef ENOBUFS
+    {ENOBUFS, "系统缓冲区不足。"},
+#endif
+#ifdef ENOTSUP
+    {ENOTSUP, "这个文件不支持写入。"},
+#endif
+};
+
 }  // namespace
+
+QString SystemErrorText(int error) {
+  const auto row = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
+                                [error](const ErrorTextRow& candidate) { return candidate.error == error; });
+  return row != std::end(kErrorTexts) ? QString::fromUtf8(row->text)
+                                      : QStringLiteral("系统错误（错误号 %1）。").arg(error);
+}
 
 void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -386,7 +775,12 @@ void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
   // for printing returns at once and the window waits, blocked, for the
   // answer. The answer's handler holds the printer, which so outlives the
   // dialog that shows it.
+  // Printers only: Qt's dialog checks a file chosen in it by opening it and
+  // waiting, which on a named pipe that no program reads freezes every
+  // window for good. A PDF file is chosen in the program's own save dialog
+  // (OfferPdf), and opened without waiting.
   auto* dialog = new QPrintDialog(printer.get(), &parent);
+  dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QDialog::finished, dialog,
                    [window = QPointer<QWidget>(&parent), printer, layOut = std::move(layOut)](int result) {
