@@ -27,6 +27,7 @@ STUB
 stub dpkg-query 'echo "6.8.2+dfsg-9"'
 stub apt-get "if [ -e $work/fail/apt-get ]; then echo \"E: You must put some 'deb-src' URIs in your sources.list\" >&2; exit 100; fi
 touch qt6-base_6.8.2+dfsg-9.dsc"
+# shellcheck disable=SC2016  # the stand-in's own $3, expanded when it runs
 stub dpkg-source 'mkdir -p "$3/cmake"'
 stub cmake "case \$1 in
   --build) if [ -e $work/fail/cmake-build ]; then echo 'ninja: build stopped: interrupted by user.' >&2; exit 130; fi ;;
@@ -68,7 +69,7 @@ prefix=$(cat "$work/out")
 
 # ---- And once stamped, left alone.
 run "$source/scripts/lib/windows-qt" || fail "windows-qt failed on a built Qt: $(cat "$work/err")"
-[ -s "$work/calls" ] && ! grep -qv '^dpkg-query' "$work/calls" || fail "a built Qt was built again: $(cat "$work/calls")"
+if grep -qv '^dpkg-query' "$work/calls"; then fail "a built Qt was built again: $(cat "$work/calls")"; fi
 
 # ---- GoogleTest for Windows: interrupted, then built again.
 touch "$work/fail/cmake-build"

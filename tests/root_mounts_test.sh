@@ -41,6 +41,7 @@ STUB
 }
 stub dpkg-query 'echo "install ok installed"'
 # mmdebstrap ... trixie <root> <sources...>: a root with its sources list.
+# shellcheck disable=SC2016  # the stand-in's own variables, expanded when it runs
 stub mmdebstrap 'for a; do case $a in /*) target=$a ;; esac; done
 mkdir -p "$target/etc/apt/sources.list.d" && echo "deb http://deb.example trixie main" >"$target/etc/apt/sources.list"'
 stub chroot ''
