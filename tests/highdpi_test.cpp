@@ -71,7 +71,7 @@ TEST_F(HighDpiTest, EveryWindowKeepsItsLayoutInPixels) {
       Place{&form1, "Text1", {104, 8, 73, 25}},       Place{&form1, "Command2", {280, 256, 105, 49}},
       Place{&form1, "Picture1", {8, 240, 253, 65}},   Place{&form1, "StatusBar1", {0, 313, 399, 17}},
       Place{&form4, "Combo2", {16, 40, 65, 20}},      Place{&form4, "Label5", {296, 40, 9, 17}},
-      Place{&form4, "Command1", {112, 152, 65, 17}},  Place{&form2, "Label6", {8, 152, 273, 25}},
+      Place{&form4, "Command1", {112, 152, 65, 17}},  Place{&form2, "Command1", {104, 176, 65, 25}},
   };
   for (const Place& place : places) {
     EXPECT_EQ(Control<QWidget>(*place.window, place.name)->geometry(), place.pixels) << place.name;

@@ -4,7 +4,8 @@
 # desktop finds everything where it looks: the executable, the menu entry, the
 # metainfo and the application icon at every theme size; then runs the
 # freedesktop and AppStream validators on the installed files; and checks
-# the licence and changelog that Debian wants in every package.
+# the licence and changelog that Debian wants in every package and the user
+# guide with its pictures.
 # Usage: install_layout_test.sh <build-dir> <desktop id> "<icon sizes>"
 set -euo pipefail
 build=$1
@@ -94,6 +95,23 @@ else
   gzip -dc "$doc/changelog.gz" >"$prefix/changelog"
   [ "$(dpkg-parsechangelog -l "$prefix/changelog" -S Version)" = "$version" ] \
     || fail "changelog's latest entry is not for version $version"
+fi
+
+# The user guide in the users' language, with every picture it shows beside
+# it, as it refers to them.
+guide=$doc/user-guide.zh-CN.md
+if [ ! -f "$guide" ]; then
+  fail "share/doc/veltrane/user-guide.zh-CN.md missing"
+else
+  mapfile -t pictures < <(sed -n 's/.*!\[[^]]*\](\([^)]*\)).*/\1/p' "$guide")
+  ((${#pictures[@]} > 0)) || fail "the user guide shows no picture"
+  for picture in "${pictures[@]}"; do
+    if [ ! -f "$doc/$picture" ]; then
+      fail "share/doc/veltrane/$picture missing, which the user guide shows"
+    elif ! file "$doc/$picture" | grep -q "PNG image data"; then
+      fail "share/doc/veltrane/$picture is no PNG picture"
+    fi
+  done
 fi
 
 if ((failures)); then

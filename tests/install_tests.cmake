@@ -19,3 +19,9 @@ veltrane_script_test(install_layout LABELS install
 # Configures the tree afresh twice; builds nothing.
 veltrane_script_test(maker_settings LABELS install
   ARGS ${PROJECT_SOURCE_DIR} "${CMAKE_GENERATOR}" ${CMAKE_CXX_COMPILER})
+
+# What the Windows installer is made from: its picture, the user guide as
+# HTML and the installer script CMake wrote; the installer itself is made
+# where makensis is installed.
+veltrane_script_test(windows_installer LABELS install
+  ARGS ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})

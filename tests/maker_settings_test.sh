@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The maker is named alike everywhere, from the build settings. Configures
-# the source tree into an empty folder twice: first with no maker settings,
-# as the project's own build, then with a shop's, whose name holds the marks
+# the source tree into an empty folder: first with no maker settings, as the
+# project's own build (its makers named in Chinese), then with the former
+# English default left in the cache, then with a shop's, whose name holds the marks
 # that C++, XML, resource scripts and NSIS treat specially. Each time it reads
 # what the configuration wrote: the About window's header (compiled against
 # static_asserts), the AppStream metainfo (validated), the Debian copyright
@@ -49,17 +50,32 @@ valid_metainfo() {  # valid_metainfo <the homepage set, or "">
     || fail "appstreamcli validate"
 }
 
-# LICENSE names the makers and the year of the copyright.
+# LICENSE names the makers in English and the year of the copyright; the
+# program and its packages name them in the users' language.
 license=$source/LICENSE
 year=$(sed -n 's/^Copyright (c) \([0-9-]*\) .*/\1/p' "$license")
 holder=$(sed -n 's/^Copyright (c) [0-9-]* //p' "$license")
 { [ -n "$year" ] && [ -n "$holder" ]; } || fail "LICENSE has no line \"Copyright (c) <year> <holder>\""
+own='Veltrane 开发者'
 
-# ---- The project's own build: the makers as LICENSE names them, no contact
+# The maker everywhere the Windows build names it: the version sheet's
+# company and copyright, the installer's own version sheet and the publisher
+# of its entry among the installed programs.
+windows_names() {  # windows_names <name as RC writes it> <as NSIS writes it>
+  has packaging/windows/veltrane.rc "      VALUE \"CompanyName\", \"$1\""
+  has packaging/windows/veltrane.rc "      VALUE \"LegalCopyright\", \"© $year $1\""
+  has packaging/windows/installer.nsi "!define PUBLISHER \"$2\""
+  has packaging/windows/installer.nsi "!define COPYRIGHT \"© $year $2\""
+  has packaging/windows/installer.nsi 'VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"'
+  has packaging/windows/installer.nsi 'VIAddVersionKey /LANG=2052 "LegalCopyright" "${COPYRIGHT}"'
+  has packaging/windows/installer.nsi '  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"'
+}
+
+# ---- The project's own build: the makers in Chinese, no contact
 configure
-header_says "static_assert(kVendor == \"$holder\");
+header_says "static_assert(kVendor == \"$own\");
 static_assert(kSupportQq.empty() && kSupportPhone.empty() && kSupportEmail.empty());"
-has "$metainfo" "  <developer_name>$holder</developer_name>"
+has "$metainfo" "  <developer_name>$own</developer_name>"
 for text in '<url ' '<update_contact>' '<screenshot' 'example'; do
   lacks "$metainfo" "$text"
 done
@@ -67,14 +83,24 @@ valid_metainfo ""
 for text in Upstream-Contact Source: example; do
   lacks packaging/copyright "$text"
 done
-[ "$(package_field CPACK_DEBIAN_PACKAGE_MAINTAINER)" = "$holder" ] \
+# Debian wants a name in the Maintainer field; with no address given, the
+# makers' name alone.
+[ "$(package_field CPACK_DEBIAN_PACKAGE_MAINTAINER)" = "$own" ] \
   || fail "package maintainer: $(package_field CPACK_DEBIAN_PACKAGE_MAINTAINER)"
 [ -z "$(package_field CPACK_DEBIAN_PACKAGE_HOMEPAGE)$(package_field CPACK_PACKAGE_HOMEPAGE_URL)" ] \
   || fail "a homepage without one set"
-has packaging/windows/veltrane.rc "      VALUE \"CompanyName\", \"$holder\""
-has packaging/windows/veltrane.rc "      VALUE \"LegalCopyright\", \"© $year $holder\""
-has packaging/windows/installer.nsi "!define PUBLISHER \"$holder\""
-has packaging/windows/installer.nsi "!define COPYRIGHT \"© $year $holder\""
+windows_names "$own" "$own"
+# No English name left where the users read the maker.
+for file in "$metainfo" packaging/windows/veltrane.rc packaging/windows/installer.nsi; do
+  lacks "$file" "$holder"
+done
+
+# ---- A build folder configured before the makers were named in Chinese
+# holds the English name in its cache as the former default; it becomes the
+# Chinese name, as in a new folder.
+configure -DVELTRANE_VENDOR="$holder"
+header_says "static_assert(kVendor == \"$own\");"
+windows_names "$own" "$own"
 
 # ---- A shop's settings
 vendor='Smith & Sons "Cables" \ $1'
@@ -96,10 +122,7 @@ has packaging/copyright 'Source: https://shop.example/veltrane?a=1&b=2'
   || fail "package maintainer: $(package_field CPACK_DEBIAN_PACKAGE_MAINTAINER)"
 [ "$(package_field CPACK_DEBIAN_PACKAGE_HOMEPAGE)" = 'https://shop.example/veltrane?a=1&b=2' ] \
   || fail "package homepage: $(package_field CPACK_DEBIAN_PACKAGE_HOMEPAGE)"
-has packaging/windows/veltrane.rc '      VALUE "CompanyName", "Smith & Sons ""Cables"" \\ $1"'
-has packaging/windows/veltrane.rc "      VALUE \"LegalCopyright\", \"© $year Smith & Sons \"\"Cables\"\" \\\\ \$1\""
-has packaging/windows/installer.nsi '!define PUBLISHER "Smith & Sons $\"Cables$\" \ $$1"'
-has packaging/windows/installer.nsi "!define COPYRIGHT \"© $year Smith & Sons \$\\\"Cables\$\\\" \\ \$\$1\""
+windows_names 'Smith & Sons ""Cables"" \\ $1' 'Smith & Sons $\"Cables$\" \ $$1'
 
 if ((failures)); then
   echo "$failures maker check(s) failed" >&2

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: the window toolkit: units, Set text and Change, combo box
-// Clicks, the clock panels, fonts.
+// Clicks, the clock panels, fonts, push buttons and their keys.
 #include <QApplication>
 #include <QDateTime>
 #include <QFontInfo>
@@ -440,6 +440,56 @@ TEST(CreateControlsDeathTest, AWrongTableEndsTheProgramNamingIt) {
 #else
     EXPECT_DEATH(create(), std::string("FormX: its controls are bound wrongly:\n  ") + c.fault);
 #endif
+  }
+}
+
+// Return and the keypad's Enter press the push button that has the focus,
+// as Space does; on a field they press no button, for no button is a
+// default one.
+TEST(PushButton, ReturnAndEnterPressOnlyTheButtonTheyAreTypedOn) {
+  struct Controls {
+    QPointer<QLineEdit> Text1;
+    QPointer<QPushButton> Command1;
+    QPointer<QPushButton> Command2;
+  };
+  using Row = ControlRow<Controls>;
+  const std::array table = {
+      Row{"Text1", &Controls::Text1, ControlKind::TextField, "", {0, 0, 975, 375}, 0, {nullptr, "长度"}},
+      Row{"Command1", &Controls::Command1, ControlKind::PushButton, "计算", {0, 400, 975, 375}, 1},
+      Row{"Command2", &Controls::Command2, ControlKind::PushButton, "退出", {0, 800, 975, 375}, 2},
+  };
+  struct Case {
+    const char* rule;
+    const char* typedOn;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::array<int, 2> presses;  // of Command1, Command2
+  };
+  const std::array cases = {
+      Case{"Return presses the button", "Command1", Qt::Key_Return, Qt::NoModifier, {1, 0}},
+      Case{"the keypad's Enter presses the button", "Command2", Qt::Key_Enter, Qt::KeypadModifier, {0, 1}},
+      Case{"Space presses the button", "Command1", Qt::Key_Space, Qt::NoModifier, {1, 0}},
+      Case{"Return on a field presses nothing", "Text1", Qt::Key_Return, Qt::NoModifier, {0, 0}},
+      Case{"the keypad's Enter on a field presses nothing", "Text1", Qt::Key_Enter, Qt::KeypadModifier,
+           {0, 0}},
+      Case{"a letter on a button presses nothing", "Command1", Qt::Key_A, Qt::NoModifier, {0, 0}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.rule);
+    QMainWindow window;
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    Controls members;
+    ASSERT_EQ(CreateControls(*client, members, table), std::vector<std::string>{});
+    window.show();
+    QSignalSpy command1(members.Command1.data(), &QPushButton::clicked);
+    QSignalSpy command2(members.Command2.data(), &QPushButton::clicked);
+    auto* typedOn = client->findChild<QWidget*>(row.typedOn);
+    typedOn->setFocus();
+    QTest::keyClick(typedOn, row.key, row.modifiers);
+    EXPECT_EQ(command1.count(), row.presses[0]);
+    EXPECT_EQ(command2.count(), row.presses[1]);
+    EXPECT_FALSE(members.Command1->isDefault() || members.Command2->isDefault());
   }
 }
 

@@ -267,6 +267,8 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
   EXPECT_EQ(form->centralWidget()->geometry().size(), QSize(286, 206));
   EXPECT_EQ(form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(496, 111));
 
+  // The contact lines stand where the contacts the build gives put them
+  // (form2_test checks their places): no place here.
   struct Line {
     const char* name;
     const char* prefix;
@@ -276,19 +278,21 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
       Line{"Label2", "程序名称：Veltrane软件", {8, 8, 273, 17}},
       Line{"Label7", "说明：本软件作查询和计算", {8, 32, 273, 17}},
       Line{"Label1", "版本：1.0", {8, 56, 273, 17}},
-      Line{"Label4", "QQ：", {8, 104, 89, 17}},
-      Line{"Label8", "电话：", {104, 104, 121, 17}},
-      Line{"Label5", "E-mail：", {8, 128, 177, 17}},
-      Line{"Label6", "公司：", {8, 152, 273, 25}},
+      Line{"Label4", "QQ：", {}},
+      Line{"Label8", "电话：", {}},
+      Line{"Label5", "E-mail：", {}},
+      Line{"Label6", "公司：", {}},
   };
   for (const Line& line : lines) {
     auto* label = Control<QLabel>(form2, line.name);
     EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(line.prefix))) << line.name;
-    EXPECT_EQ(label->geometry(), line.pixels) << line.name;
+    if (!line.pixels.isNull()) {
+      EXPECT_EQ(label->geometry(), line.pixels) << line.name;
+    }
     EXPECT_EQ(label->font().pointSizeF(), 9) << line.name;
     EXPECT_EQ(testkit::DrawnFace(label->font()), testkit::kSongFace) << line.name;
     // Each text fits its label: at most two lines where the label is two high.
-    const int lines = line.pixels.height() > 20 ? 2 : 1;
+    const int lines = label->height() > 20 ? 2 : 1;
     EXPECT_LE(label->heightForWidth(label->width()), lines * label->fontMetrics().lineSpacing() + 1)
         << line.name;
   }

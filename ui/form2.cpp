@@ -7,10 +7,13 @@
 #include <QPushButton>
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "ui/maker_settings.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/texts.h"
+#include "ui/toolkit/units.h"
 
 namespace veltrane {
 
@@ -41,17 +44,24 @@ constexpr std::array kControls = {
     Row{"Command1", &C::Command1, ControlKind::PushButton, "确  定",                   {1560, 2640, 975,  375},  0},
 };
 
-// Which value follows which label's prefix.
+// The contact lines in reading order: which value follows which label's
+// prefix, and the label's row of kControls, where it stands when every
+// contact is given. Lines whose rows share a top share a line of the window.
 struct ContactLineRow {
   QPointer<QLabel> C::*label;
   std::string_view MakerContacts::*value;
+  const Row* place;
 };
 constexpr std::array kContactLines = {
-    ContactLineRow{&C::Label4, &MakerContacts::qq},
-    ContactLineRow{&C::Label8, &MakerContacts::telephone},
-    ContactLineRow{&C::Label5, &MakerContacts::email},
-    ContactLineRow{&C::Label6, &MakerContacts::company},
+    ContactLineRow{&C::Label4, &MakerContacts::qq, &kControls[3]},
+    ContactLineRow{&C::Label8, &MakerContacts::telephone, &kControls[4]},
+    ContactLineRow{&C::Label5, &MakerContacts::email, &kControls[5]},
+    ContactLineRow{&C::Label6, &MakerContacts::company, &kControls[6]},
 };
+static_assert(std::string_view(kContactLines[0].place->name) == "Label4" &&
+              std::string_view(kContactLines[1].place->name) == "Label8" &&
+              std::string_view(kContactLines[2].place->name) == "Label5" &&
+              std::string_view(kContactLines[3].place->name) == "Label6");
 
 }  // namespace
 
@@ -68,15 +78,55 @@ Form2::Form2(const MakerContacts& contacts) : Window(kForm2), contacts_(contacts
 
 void Form2::Build(QMainWindow& /*form*/, QWidget& client) {
   toolkit::CreateControlsOrDie(kForm2.name, client, controls_, kControls);
-  for (const ContactLineRow& line : kContactLines) {
-    QLabel* label = controls_.*line.label;
-    const std::string_view value = contacts_.*line.value;
-    // Shown as given: a "<" in a maker's name starts no markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(label->text() + QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-  }
-
+  ShowContactLines();
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
+}
+
+// A prefix with nothing after it reads as a form left unfinished, so a
+// contact that is not given is left out, prefix and all, and the lines after
+// it close up: the shown lines of a window line take, left to right, the
+// lefts of that line's places, and the window lines that still show anything
+// take, top to bottom, the tops of the contact lines of the table. Widths and
+// heights stay each label's own. With every contact given, each label stands
+// at its place in kControls.
+void Form2::ShowContactLines() {
+  std::vector<int> tops;  // of the table's contact lines, in twips
+  for (const ContactLineRow& line : kContactLines) {
+    if (tops.empty() || tops.back() != line.place->rect.top) {
+      tops.push_back(line.place->rect.top);
+    }
+  }
+  std::size_t shownLines = 0;
+  for (const int top : tops) {
+    std::vector<int> lefts;  // this line's places, left to right
+    std::vector<const ContactLineRow*> shown;
+    for (const ContactLineRow& line : kContactLines) {
+      if (line.place->rect.top != top) {
+        continue;
+      }
+      lefts.push_back(line.place->rect.left);
+      if ((contacts_.*line.value).empty()) {
+        (controls_.*line.label)->hide();
+      } else {
+        shown.push_back(&line);
+      }
+    }
+    if (shown.empty()) {
+      continue;
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      QLabel* label = controls_.*shown[i]->label;
+      const std::string_view value = contacts_.*shown[i]->value;
+      // Shown as given: a "<" in a maker's name starts no markup.
+      label->setTextFormat(Qt::PlainText);
+      label->setText(label->text() + toolkit::FromUtf8(value));
+      toolkit::TwipsRect rect = shown[i]->place->rect;
+      rect.left = lefts[i];
+      rect.top = tops[shownLines];
+      label->setGeometry(toolkit::ToPixels(rect));
+    }
+    ++shownLines;
+  }
 }
 
 void Form2::Command1Click() {

@@ -15,11 +15,14 @@ class QPushButton;
 namespace veltrane {
 
 // What the About window shows after its contact prefixes, in UTF-8: each
-// value follows its prefix directly, and an empty one leaves the prefix
-// alone on its line.
-//   {qq "", telephone "", email "", company "The Veltrane developers"} ->
-//     "QQ：", "电话：", "E-mail：", "公司：The Veltrane developers"
-//   {qq "12345678", ...} -> "QQ：12345678", ...
+// value follows its prefix directly. A line whose value is empty is left out
+// and the lines after it close up, so that no prefix stands alone:
+//   {qq "", telephone "", email "", company "Veltrane 开发者"} ->
+//     "公司：Veltrane 开发者" alone, on the first contact line
+//   {qq "", telephone "0571-88886666", email "", company "某某公司"} ->
+//     "电话：0571-88886666" at the left of the first contact line,
+//     "公司：某某公司" on the second
+//   {qq "12345678", ...all given} -> "QQ：12345678", ... each at its place
 struct MakerContacts {
   std::string_view qq;         // after "QQ："
   std::string_view telephone;  // after "电话："
@@ -52,6 +55,10 @@ class Form2 : public toolkit::Window {
 
  private:
   void Build(QMainWindow& form, QWidget& client) override;
+
+  // Puts each contact after its prefix; leaves out the lines of the
+  // contacts not given and closes the others up.
+  void ShowContactLines();
 
   void Command1Click();
 

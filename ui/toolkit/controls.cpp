@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -137,6 +138,29 @@ class FullWidthSignLabel : public QLabel {
   }
 };
 
+// Return and Enter (the keypad's) press the push button that has the focus,
+// as they do on Windows, and so on every platform; Space presses it too, as
+// in QAbstractButton. Qt itself presses a focused button with Enter only in
+// a dialog, by making it the dialog's default button; these windows are no
+// dialogs and have no default button, so Enter on any other control presses
+// nothing.
+class PushButton : public QPushButton {
+ public:
+  PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAutoDefault(false);
+    setDefault(false);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 // A button that has the focus when its window opens shows the focus mark,
 // as the platform draws it, so that the user sees which button Space
 // presses. Qt draws a button's focus mark only once the focus has moved by
@@ -204,10 +228,7 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
       return comboBox;
     }
     case ControlKind::PushButton: {
-      auto* button = new QPushButton(caption, &client);
-      button->setAutoDefault(false);
-      button->setDefault(false);
-      return button;
+      return new PushButton(caption, &client);
     }
     case ControlKind::PictureBox:
       return new PictureBox(&client, caption);

@@ -35,7 +35,8 @@ enum class ControlKind {
   Label,       // QLabel, wraps at its width, takes no focus
   TextField,   // QLineEdit: single line, left aligned, no length limit
   ComboBox,    // editable QComboBox; its list comes from the window
-  PushButton,  // QPushButton, never a default button
+  PushButton,  // QPushButton, never a default button; Space, Return and
+               // Enter press it while it has the focus
   PictureBox,  // a framed box showing a picture from its top-left corner;
                // on a high-dpi screen its "@2x" twin, at the same size
   StatusBar,   // a status bar that keeps to the bottom edge at full width
