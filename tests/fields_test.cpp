@@ -36,7 +36,7 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/program.h"
-#include "ui/toolkit/entry.h"
+#include "ui/toolkit/field_text.h"
 #include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/texts.h"
 

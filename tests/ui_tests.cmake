@@ -7,6 +7,9 @@ add_library(veltrane_ui_test_main STATIC ui_test_main.cpp ui_test_support.cpp)
 target_link_libraries(veltrane_ui_test_main
   PUBLIC veltrane_ui veltrane_source_root Qt6::Widgets Qt6::Test GTest::gtest)
 
+# What a field does with its text that needs no widget, without an
+# application object.
+veltrane_test(field_text_test veltrane_ui GTest::gtest_main)
 veltrane_test(toolkit_test veltrane_ui_test_main)
 veltrane_test(form1_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(form4_test veltrane_ui_test_main)
