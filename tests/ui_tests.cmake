@@ -15,7 +15,12 @@ veltrane_test(form1_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(form4_test veltrane_ui_test_main)
 veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(monkey_test veltrane_ui_test_main)
-veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
+# The printed sheet and the "打印" item, read back from PDF files.
+add_library(veltrane_print_test_support STATIC print_test_support.cpp)
+target_link_libraries(veltrane_print_test_support
+  PUBLIC veltrane_ui veltrane_source_root Qt6::Core GTest::gtest)
+veltrane_test(print_sheet_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
+veltrane_test(print_item_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 veltrane_test(fields_test veltrane_ui_test_main)
 veltrane_test(ui_test_support_test veltrane_ui_test_main)

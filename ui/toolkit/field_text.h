@@ -100,7 +100,6 @@ struct ShortenedFigure {
   QString tail;
   bool marked = false;
 
-  friend bool operator==(const ShortenedFigure&, const ShortenedFigure&) = default;
 };
 
 // The width in pixels of a text as the field lays it out.
