@@ -22,7 +22,12 @@ target_link_libraries(veltrane_print_test_support
 veltrane_test(print_sheet_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(print_item_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
-veltrane_test(fields_test veltrane_ui_test_main)
+# How fields show and take text, a suite a behaviour, with what they share.
+add_library(veltrane_field_test_support STATIC field_test_support.cpp)
+target_link_libraries(veltrane_field_test_support PUBLIC veltrane_ui_test_main)
+foreach(suite field_display field_hover field_entry field_warning combo_list)
+  veltrane_test(${suite}_test veltrane_ui_test_main veltrane_field_test_support)
+endforeach()
 veltrane_test(ui_test_support_test veltrane_ui_test_main)
 veltrane_test(form2_test veltrane_ui_test_main)
 target_compile_definitions(form2_test PRIVATE
