@@ -71,6 +71,9 @@ class Field : public QLineEdit {
   Q_OBJECT
 
  public:
+  // A text field of a window's table, or the edit part of a combo box
+  // (handed to QComboBox::setLineEdit), which takes text as a field does
+  // and shows it as QLineEdit does.
   enum class Role { TextField, ComboBoxEditPart };
 
   Field(Role role, QWidget* parent);
