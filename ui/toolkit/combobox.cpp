@@ -30,6 +30,8 @@ class NoEntryUntilPicked : public QObject {
   // takes keys only while its box lives, and nothing else is looked at.
   explicit NoEntryUntilPicked(QComboBox& comboBox)
       : QObject(comboBox.view()), comboBox_(comboBox), list_(*comboBox.view()) {
+    // view() has made the list's popup, whose own filter on the list takes
+    // every Enter; a filter installed later sees the key first.
     list_.installEventFilter(this);
   }
 
