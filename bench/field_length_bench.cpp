@@ -25,7 +25,7 @@
 #include "bench/figures.h"
 #include "ui/form1.h"
 #include "ui/form4.h"
-#include "ui/toolkit/entry.h"
+#include "ui/toolkit/field_text.h"
 #include "ui/toolkit/test_hooks.h"
 #include "ui/toolkit/units.h"
 #include "ui/toolkit/window.h"

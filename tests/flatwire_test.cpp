@@ -24,15 +24,17 @@ namespace {
 
 using Field = Form4Fields::Field;
 
-struct Write {
+// One text the fields write into a widget, with how deep in the chain of
+// nested Change reactions the write ran.
+struct NestedWrite {
   Field field;
   std::string text;
   int depth;     // 1 for the run that the test (or the window's handler) started
   bool changed;  // the text differed from what the field showed
-  bool operator==(const Write&) const = default;
+  bool operator==(const NestedWrite&) const = default;
 };
 
-void PrintTo(const Write& write, std::ostream* os) {
+void PrintTo(const NestedWrite& write, std::ostream* os) {
   static const char* const kNames[] = {"Text1", "Text2", "Text3", "Text4"};
   *os << kNames[static_cast<int>(write.field)] << " \"" << write.text << "\" depth "
       << write.depth << (write.changed ? " changed" : " same");
@@ -41,36 +43,36 @@ void PrintTo(const Write& write, std::ostream* os) {
 constexpr bool kChanged = true;
 constexpr bool kSame = false;
 
-Write Area(std::string text, int depth, bool changed) {
+NestedWrite Area(std::string text, int depth, bool changed) {
   return {Field::Text1, std::move(text), depth, changed};
 }
-Write Weight(std::string text, int depth, bool changed) {
+NestedWrite Weight(std::string text, int depth, bool changed) {
   return {Field::Text3, std::move(text), depth, changed};
 }
-Write Resistance(std::string text, int depth, bool changed) {
+NestedWrite Resistance(std::string text, int depth, bool changed) {
   return {Field::Text4, std::move(text), depth, changed};
 }
 
-// The writes of a log, and how deep the deepest ran.
-class WriteLog {
+// The nested writes of a log, and how deep the deepest ran.
+class NestedWriteLog {
  public:
-  const std::vector<Write>& writes() const { return writes_; }
+  const std::vector<NestedWrite>& writes() const { return writes_; }
   void ClearWrites() { writes_.clear(); }
   int maxDepth() const {
     int depth = 0;
-    for (const Write& write : writes_) depth = std::max(depth, write.depth);
+    for (const NestedWrite& write : writes_) depth = std::max(depth, write.depth);
     return depth;
   }
 
  protected:
-  std::vector<Write> writes_;
+  std::vector<NestedWrite> writes_;
 };
 
 // The flat wire window's fields, as the window holds them: the texts the
 // widgets would show are kept from the callback alone, as the window's
 // widgets are, and each write is logged with how deep it runs. The depth is
 // counted here, around each of the fields' writes; the fields keep no count.
-class LoggedFields : public Form4Fields, public WriteLog {
+class LoggedFields : public Form4Fields, public NestedWriteLog {
  public:
   // `load`: the window's load step; without it rho is still 0.
   explicit LoggedFields(bool load = true)
@@ -144,7 +146,7 @@ class LoggedFields : public Form4Fields, public WriteLog {
 
 // Records what main() writes and re-runs nothing: for states the window never
 // reaches, where re-running main() would not settle.
-class Recorder : public FlatWireOutput, public WriteLog {
+class Recorder : public FlatWireOutput, public NestedWriteLog {
  public:
   void SetAreaText(const std::string& text) override { Record(Field::Text1, text); }
   void SetWeightText(const std::string& text) override { Record(Field::Text3, text); }
@@ -204,7 +206,7 @@ TEST(FlatWireHeaderExamples, HoldAsWritten) {
   EXPECT_EQ(worked.wire.state().rho, MaterialTable[0].resistivity) << "copper";
   worked.fields.ClearWrites();
   worked.wire.main();
-  const std::vector<Write> expected = {
+  const std::vector<NestedWrite> expected = {
       Area("6.785", 1, kSame),
       Weight("6.039", 1, kSame),
       Resistance("0.31466", 1, kSame),
@@ -237,8 +239,8 @@ TEST(Form4FieldsHeaderExamples, HoldAsWritten) {
   Window picked;
   picked.wire.SelectThickness("1.40");
   ASSERT_GE(picked.fields.writes().size(), 6u);
-  EXPECT_EQ(std::vector<Write>(picked.fields.writes().begin(), picked.fields.writes().begin() + 6),
-            (std::vector<Write>{Area("-0.215", 1, kChanged), Area("-0.215", 2, kSame),
+  EXPECT_EQ(std::vector<NestedWrite>(picked.fields.writes().begin(), picked.fields.writes().begin() + 6),
+            (std::vector<NestedWrite>{Area("-0.215", 1, kChanged), Area("-0.215", 2, kSame),
                                 Weight("0", 2, kChanged), Area("-0.215", 3, kSame),
                                 Weight("0", 3, kSame), Resistance("0", 3, kChanged)}));
   for (std::size_t i = 6; i < picked.fields.writes().size(); ++i) {
@@ -388,7 +390,7 @@ TEST(FlatWireLoadTest, ReopeningKeepsSizesAndLengthAndResetsCopper) {
 TEST(FlatWireChainTest, LengthBeforeAnySizeNestsThreeDeep) {
   Window window;
   window.fields.TypeLength("100");
-  const std::vector<Write> expected = {
+  const std::vector<NestedWrite> expected = {
       Area("-0.215", 1, kChanged),
       Area("-0.215", 2, kSame),
       Weight("-0.191", 2, kChanged),
@@ -420,74 +422,115 @@ TEST(FlatWireChainTest, WorkedSequenceFromOpening) {
     const char* areaText;
     const char* weightText;
     const char* resistanceText;
-    float a, b, rho, wireLength, area;
-    std::vector<Write> writes;  // checked when not empty
+    // The state after the step.
+    float a;
+    float b;
+    float rho;
+    float wireLength;
+    float area;
+    std::vector<NestedWrite> writes = {};  // checked when not empty
   };
   const Step steps[] = {
-      {"opens the window", [](Window&) {}, "", "", "", 0, 0, kCopperResistivity, 0, 0, {}},
-      {"picks 1.40",
-       [](Window& w) { w.wire.SelectThickness("1.40"); },
-       "-0.215",
-       "0",
-       "0",
-       1.4f,
-       0,
-       kCopperResistivity,
-       0,
-       -0.215f,
-       {
-           Area("-0.215", 1, kChanged),
-           Area("-0.215", 2, kSame),
-           Weight("0", 2, kChanged),
-           Area("-0.215", 3, kSame),
-           Weight("0", 3, kSame),
-           Resistance("0", 3, kChanged),
-           Resistance("0", 2, kSame),
-           Weight("0", 1, kSame),
-           Resistance("0", 1, kSame),
-       }},
-      {"picks 5.00",
-       [](Window& w) { w.wire.SelectWidth("5.00"); },
-       "6.785",
-       "0",
-       "0",
-       1.4f,
-       5,
-       kCopperResistivity,
-       0,
-       6.785f,
-       {
-           Area("6.785", 1, kChanged),
-           Area("6.785", 2, kSame),
-           Weight("0", 2, kSame),
-           Resistance("0", 2, kSame),
-           Weight("0", 1, kSame),
-           Resistance("0", 1, kSame),
-       }},
-      {"types 1",
-       [](Window& w) { w.fields.TypeLength("1"); },
-       "6.785",
-       "0.06",
-       "0.00315",
-       1.4f,
-       5,
-       kCopperResistivity,
-       1,
-       6.785f,
-       {
-           Area("6.785", 1, kSame),
-           Weight("0.06", 1, kChanged),
-           Area("6.785", 2, kSame),
-           Weight("0.06", 2, kSame),
-           Resistance("0.00315", 2, kChanged),
-           Resistance("0.00315", 1, kSame),
-       }},
-      {"types 0", [](Window& w) { w.fields.TypeLength("10"); }, "6.785", "0.604", "0.03147", 1.4f,
-       5, kCopperResistivity, 10, 6.785f, {}},
-      {"types 0 again", [](Window& w) { w.fields.TypeLength("100"); }, "6.785", "6.039",
-       "0.31466", 1.4f, 5, kCopperResistivity, 100, 6.785f, {}},
-      {"picks aluminium", [](Window& w) { w.wire.SelectMaterial("铝线"); }, "6.785", "1.832",
-       "0.52616", 1.4f, 5, kAluminiumResistivity, 100, 6.785f, {}},
+      {.user = "opens the window",
+       .act = [](Window&) {},
+       .areaText = "",
+       .weightText = "",
+       .resistanceText = "",
+       .a = 0,
+       .b = 0,
+       .rho = kCopperResistivity,
+       .wireLength = 0,
+       .area = 0},
+      {.user = "picks 1.40",
+       .act = [](Window& w) { w.wire.SelectThickness("1.40"); },
+       .areaText = "-0.215",
+       .weightText = "0",
+       .resistanceText = "0",
+       .a = 1.4f,
+       .b = 0,
+       .rho = kCopperResistivity,
+       .wireLength = 0,
+       .area = -0.215f,
+       .writes =
+           {
+               Area("-0.215", 1, kChanged),
+               Area("-0.215", 2, kSame),
+               Weight("0", 2, kChanged),
+               Area("-0.215", 3, kSame),
+               Weight("0", 3, kSame),
+               Resistance("0", 3, kChanged),
+               Resistance("0", 2, kSame),
+               Weight("0", 1, kSame),
+               Resistance("0", 1, kSame),
+           }},
+      {.user = "picks 5.00",
+       .act = [](Window& w) { w.wire.SelectWidth("5.00"); },
+       .areaText = "6.785",
+       .weightText = "0",
+       .resistanceText = "0",
+       .a = 1.4f,
+       .b = 5,
+       .rho = kCopperResistivity,
+       .wireLength = 0,
+       .area = 6.785f,
+       .writes =
+           {
+               Area("6.785", 1, kChanged),
+               Area("6.785", 2, kSame),
+               Weight("0", 2, kSame),
+               Resistance("0", 2, kSame),
+               Weight("0", 1, kSame),
+               Resistance("0", 1, kSame),
+           }},
+      {.user = "types 1",
+       .act = [](Window& w) { w.fields.TypeLength("1"); },
+       .areaText = "6.785",
+       .weightText = "0.06",
+       .resistanceText = "0.00315",
+       .a = 1.4f,
+       .b = 5,
+       .rho = kCopperResistivity,
+       .wireLength = 1,
+       .area = 6.785f,
+       .writes =
+           {
+               Area("6.785", 1, kSame),
+               Weight("0.06", 1, kChanged),
+               Area("6.785", 2, kSame),
+               Weight("0.06", 2, kSame),
+               Resistance("0.00315", 2, kChanged),
+               Resistance("0.00315", 1, kSame),
+           }},
+      {.user = "types 0",
+       .act = [](Window& w) { w.fields.TypeLength("10"); },
+       .areaText = "6.785",
+       .weightText = "0.604",
+       .resistanceText = "0.03147",
+       .a = 1.4f,
+       .b = 5,
+       .rho = kCopperResistivity,
+       .wireLength = 10,
+       .area = 6.785f},
+      {.user = "types 0 again",
+       .act = [](Window& w) { w.fields.TypeLength("100"); },
+       .areaText = "6.785",
+       .weightText = "6.039",
+       .resistanceText = "0.31466",
+       .a = 1.4f,
+       .b = 5,
+       .rho = kCopperResistivity,
+       .wireLength = 100,
+       .area = 6.785f},
+      {.user = "picks aluminium",
+       .act = [](Window& w) { w.wire.SelectMaterial("铝线"); },
+       .areaText = "6.785",
+       .weightText = "1.832",
+       .resistanceText = "0.52616",
+       .a = 1.4f,
+       .b = 5,
+       .rho = kAluminiumResistivity,
+       .wireLength = 100,
+       .area = 6.785f},
   };
 
   Window window;
@@ -647,7 +690,7 @@ TEST(FlatWireChainTest, PickingTheShownEntryAgainWritesTheSameTexts) {
   PickSizesAndTypeLength100(window);
   window.fields.ClearWrites();
   window.wire.SelectThickness("1.40");
-  const std::vector<Write> expected = {
+  const std::vector<NestedWrite> expected = {
       Area("6.785", 1, kSame),
       Weight("6.039", 1, kSame),
       Resistance("0.31466", 1, kSame),
@@ -681,14 +724,14 @@ TEST(FlatWireResultsTest, EveryTablePairSettlesOnItsBandArea) {
       EXPECT_EQ(window.wire.state().area, ReadSingle(window.fields.areaText()));
       // Exactly one band: the run the pick started writes the area once.
       EXPECT_EQ(std::count_if(window.fields.writes().begin(), window.fields.writes().end(),
-                              [](const Write& w) { return w.field == Field::Text1 && w.depth == 1; }),
+                              [](const NestedWrite& w) { return w.field == Field::Text1 && w.depth == 1; }),
                 1);
       EXPECT_LE(window.fields.maxDepth(), 3);
 
       // Settled: one more run repeats every text.
       window.fields.ClearWrites();
       window.wire.main();
-      for (const Write& write : window.fields.writes()) EXPECT_FALSE(write.changed);
+      for (const NestedWrite& write : window.fields.writes()) EXPECT_FALSE(write.changed);
     }
   }
 }
@@ -720,7 +763,7 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
     wire.main();
 
     std::vector<std::string> areaTexts;
-    for (const Write& write : recorder.writes()) {
+    for (const NestedWrite& write : recorder.writes()) {
       if (write.field == Field::Text1) areaTexts.push_back(write.text);
     }
     std::vector<std::string> expected;
@@ -752,14 +795,14 @@ TEST(FlatWireResultsTest, ZeroAreaLeavesTheResistanceUnwritten) {
   // No band, so the area stays 0.
   FlatWire wire(recorder, {.a = 1.61f, .rho = kCopperResistivity, .wireLength = 100});
   wire.main();
-  const std::vector<Write> expected = {Weight("0", 1, kChanged)};
+  const std::vector<NestedWrite> expected = {Weight("0", 1, kChanged)};
   EXPECT_EQ(recorder.writes(), expected);
 }
 
 TEST(FlatWireResultsTest, ResistivityOfNoMaterialWritesNoWeight) {
   Window window(/*load=*/false);  // no load step: rho is still 0
   window.wire.SelectWidth("5.00");
-  for (const Write& write : window.fields.writes()) EXPECT_NE(write.field, Field::Text3);
+  for (const NestedWrite& write : window.fields.writes()) EXPECT_NE(write.field, Field::Text3);
   EXPECT_EQ(window.fields.areaText(), "-0.215");
   EXPECT_EQ(window.fields.resistanceText(), "0");
 }

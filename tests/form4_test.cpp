@@ -49,19 +49,19 @@ void PrintTo(const Shown& s, std::ostream* os) {
 // in order, as the fields take them: the new texts only, since a field that
 // is given the text it shows does not change. A change that the user makes
 // (announced by textEdited just before it) is not the window's.
-struct Write {
+struct WindowWrite {
   std::string field;
   std::string text;
-  bool operator==(const Write&) const = default;
+  bool operator==(const WindowWrite&) const = default;
 };
 
-void PrintTo(const Write& w, std::ostream* os) {
+void PrintTo(const WindowWrite& w, std::ostream* os) {
   *os << w.field << " := \"" << w.text << "\"";
 }
 
-class WriteLog {
+class WindowWriteLog {
  public:
-  explicit WriteLog(const Form4& form4) {
+  explicit WindowWriteLog(const Form4& form4) {
     for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text3.data(),
                              form4.controls().Text4.data()}) {
       connections_.push_back(QObject::connect(field, &QLineEdit::textEdited,
@@ -76,15 +76,15 @@ class WriteLog {
           }));
     }
   }
-  ~WriteLog() {
+  ~WindowWriteLog() {
     for (const QMetaObject::Connection& connection : connections_) {
       QObject::disconnect(connection);
     }
   }
-  WriteLog(const WriteLog&) = delete;
-  WriteLog& operator=(const WriteLog&) = delete;
+  WindowWriteLog(const WindowWriteLog&) = delete;
+  WindowWriteLog& operator=(const WindowWriteLog&) = delete;
 
-  std::vector<Write> writes;
+  std::vector<WindowWrite> writes;
 
  private:
   std::vector<QMetaObject::Connection> connections_;
@@ -168,9 +168,9 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
 // How deep the writes nest is the fields' own (flatwire_test); the widgets
 // take the new texts in the order they are written.
 TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
-  WriteLog log(form4);
+  WindowWriteLog log(form4);
   Pick(form4.controls().Combo2, "1.40");
-  EXPECT_EQ(log.writes, (std::vector<Write>{
+  EXPECT_EQ(log.writes, (std::vector<WindowWrite>{
                             {"Text1", "-0.215"},
                             {"Text3", "0"},
                             {"Text4", "0"},
@@ -179,9 +179,9 @@ TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
 
 TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
   Pick(form4.controls().Combo2, "1.40");
-  WriteLog log(form4);
+  WindowWriteLog log(form4);
   Pick(form4.controls().Combo1, "5.00");
-  EXPECT_EQ(log.writes, (std::vector<Write>{
+  EXPECT_EQ(log.writes, (std::vector<WindowWrite>{
                             {"Text1", "6.785"},
                         }));
 }
@@ -189,9 +189,9 @@ TEST_F(Form4Test, SecondPickNestsOneLevelLess) {
 TEST_F(Form4Test, LengthKeyNestsThroughTheWeightOnly) {
   Pick(form4.controls().Combo2, "1.40");
   Pick(form4.controls().Combo1, "5.00");
-  WriteLog log(form4);
+  WindowWriteLog log(form4);
   TypeAtEnd(form4.controls().Text2, "1");
-  EXPECT_EQ(log.writes, (std::vector<Write>{
+  EXPECT_EQ(log.writes, (std::vector<WindowWrite>{
                             {"Text3", "0.06"},
                             {"Text4", "0.00315"},
                         }));
@@ -351,7 +351,7 @@ TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
     PickSizesAndTypeLength();
     const Shown before = Now();
     const FlatWireState state = form4.state();
-    WriteLog log(form4);
+    WindowWriteLog log(form4);
     auto* field = Control<QLineEdit>(form4, c.field);
     field->selectAll();
     field->del();

@@ -360,7 +360,7 @@ TEST(CreateControls, ReportsEveryNameThatDoesNotMatchItsTables) {
          t.controls[1].member = &B::Command1;
          t.controls[3].member = &B::Text1;
        },
-       {"Text1: a QLineEdit, but its member holds a QPushButton",
+       {"Text1: a veltrane::toolkit::Field, but its member holds a QPushButton",
         "Command1: a QPushButton, but its member holds a QLineEdit"}},
       {"a control left without a member", [](BoundTables& t) { t.controls[2].member = {}; },
        {"Text2: in the window's tables, bound to no member"}},

@@ -7,15 +7,28 @@ add_library(veltrane_ui_test_main STATIC ui_test_main.cpp ui_test_support.cpp)
 target_link_libraries(veltrane_ui_test_main
   PUBLIC veltrane_ui veltrane_source_root Qt6::Widgets Qt6::Test GTest::gtest)
 
+# What a field does with its text that needs no widget, without an
+# application object.
+veltrane_test(field_text_test veltrane_ui GTest::gtest_main)
 veltrane_test(toolkit_test veltrane_ui_test_main)
 veltrane_test(form1_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(form4_test veltrane_ui_test_main)
 veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(monkey_test veltrane_ui_test_main)
-veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
-veltrane_test(print_job_test veltrane_ui_test_main Qt6::PrintSupport)
+# The printed sheet and the "打印" item, read back from PDF files.
+add_library(veltrane_print_test_support STATIC print_test_support.cpp)
+target_link_libraries(veltrane_print_test_support
+  PUBLIC veltrane_ui veltrane_source_root Qt6::Core GTest::gtest)
+veltrane_test(print_sheet_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
+veltrane_test(print_item_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
+veltrane_test(print_job_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(accessibility_test veltrane_ui_test_main)
-veltrane_test(fields_test veltrane_ui_test_main)
+# How fields show and take text, a suite a behaviour, with what they share.
+add_library(veltrane_field_test_support STATIC field_test_support.cpp)
+target_link_libraries(veltrane_field_test_support PUBLIC veltrane_ui_test_main)
+foreach(suite field_display field_hover field_entry field_warning combo_list)
+  veltrane_test(${suite}_test veltrane_ui_test_main veltrane_field_test_support)
+endforeach()
 veltrane_test(ui_test_support_test veltrane_ui_test_main)
 veltrane_test(form2_test veltrane_ui_test_main)
 target_compile_definitions(form2_test PRIVATE

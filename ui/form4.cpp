@@ -13,7 +13,7 @@
 
 #include "core/numtext.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/fields.h"
+#include "ui/toolkit/field.h"
 #include "ui/toolkit/texts.h"
 #include "ui/toolkit/units.h"
 

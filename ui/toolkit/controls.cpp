@@ -23,7 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/toolkit/fields.h"
+#include "ui/toolkit/combobox.h"
+#include "ui/toolkit/field.h"
 
 namespace veltrane::toolkit {
 
@@ -198,7 +199,7 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
       return label;
     }
     case ControlKind::TextField: {
-      return new QLineEdit(&client);
+      return new Field(Field::Role::TextField, &client);
     }
     case ControlKind::ComboBox: {
       auto* comboBox = new QComboBox(&client);
@@ -206,6 +207,11 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
       // layout's narrow boxes; see CompactComboStyle.
       comboBox->setStyle(CompactComboStyle());
       comboBox->setEditable(true);
+      // The edit part takes text as every field does. As setEditable's own
+      // edit part, it has the box's palette.
+      auto* editPart = new Field(Field::Role::ComboBoxEditPart, comboBox);
+      editPart->setPalette(comboBox->palette());
+      comboBox->setLineEdit(editPart);
       comboBox->setInsertPolicy(QComboBox::NoInsert);
       // Neither completion nor matching of typed text: only a pick from the
       // list selects an entry. QComboBox selects (and reports as activated)
@@ -225,6 +231,7 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
       // size behind the user's back, nor take the focus.
       comboBox->setFocusPolicy(Qt::StrongFocus);
       comboBox->installEventFilter(new WheelOnlyWithFocus(comboBox));
+      OpenListWithNoEntryUntilPicked(*comboBox);
       return comboBox;
     }
     case ControlKind::PushButton: {
@@ -285,7 +292,6 @@ void ControlsMaker::CheckNameIsNew(const char* name) {
 QWidget* ControlsMaker::MakeControl(const ControlParts& row) {
   CheckNameIsNew(row.name);
   QWidget* widget = NewControl(client_, row.kind, QString::fromUtf8(row.caption));
-  ApplyFieldBehaviour(*widget);
   widget->setObjectName(QString::fromUtf8(row.name));
   widget->setGeometry(ToPixels(row.rect));
   if (row.font.face != nullptr) {

@@ -33,8 +33,10 @@ namespace veltrane::toolkit {
 
 enum class ControlKind {
   Label,       // QLabel, wraps at its width, takes no focus
-  TextField,   // QLineEdit: single line, left aligned, no length limit
-  ComboBox,    // editable QComboBox; its list comes from the window
+  TextField,   // a Field (field.h): single line, left aligned, up to
+               // kFieldMostCharacters characters
+  ComboBox,    // editable QComboBox, a Field its edit part; its list
+               // comes from the window
   PushButton,  // QPushButton, never a default button; Space, Return and
                // Enter press it while it has the focus
   PictureBox,  // a framed box showing a picture from its top-left corner;
@@ -188,7 +190,7 @@ void Hold(Members& members, Member member, QObject* control, const char* name,
 // and sets each row's member to the control or action it made. Returns what
 // is wrong with the tables, one fault a line, empty when nothing is:
 //   "Text3: in the window's tables, bound to no member"
-//   "Text1: a QLineEdit, but its member holds a QPushButton"
+//   "Text1: a veltrane::toolkit::Field, but its member holds a QPushButton"
 //   "Text2: its member already holds Text1"
 //   "Text1: its label Label33 is no label in the window's table"
 //   "Text1: more than one control or menu item of this name"

@@ -178,7 +178,7 @@ QApplication StartApplication(int argc, char** argv) {
   // narrow fields and combo boxes lose room their texts need (the combo box
   // prompts, "铜线"), so every Windows draws with the Vista style. Set as the
   // style override, not with QApplication::setStyle, so that the compact
-  // combo box style (fields.h), which draws on a style of its own, takes
+  // combo box style (combobox.h), which draws on a style of its own, takes
   // the same one.
   qputenv("QT_STYLE_OVERRIDE", "windowsvista");
 #endif

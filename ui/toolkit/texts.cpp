@@ -10,7 +10,7 @@
 
 #include <utility>
 
-#include "ui/toolkit/fields.h"
+#include "ui/toolkit/field.h"
 #include "ui/toolkit/units.h"
 
 namespace veltrane::toolkit {

@@ -1,0 +1,520 @@
+// SPDX-License-Identifier: MIT
+// Veltrane: a field shows the start of a long text however it is reached,
+// and without the focus a mark of a digit's width where a figure is cut:
+// drawn against a plain QLineEdit showing the same glyphs, at 1 and 2
+// device pixels a pixel; the caret a click or typing puts.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/field_test_support.h"
+#include "tests/ui_test_support.h"
+#include "ui/form1.h"
+#include "ui/form4.h"
+#include "ui/toolkit/texts.h"
+
+namespace veltrane {
+namespace {
+
+using testkit::Click;
+using testkit::ClipboardText;
+using testkit::Control;
+using testkit::HoverTip;
+using testkit::Pick;
+using testkit::Pixels;
+using testkit::Text;
+using testkit::TypeAtEnd;
+using testkit::TypeOver;
+using testkit::WiderThanTheField;
+
+// A plain QLineEdit, without the focus, of the same size, font and colours
+// as `field`, showing `text` from its first character.
+std::unique_ptr<QLineEdit> Reference(const QLineEdit* field, const QString& text) {
+  auto reference = std::make_unique<QLineEdit>();
+  reference->setFont(field->font());
+  reference->setPalette(field->palette());
+  reference->resize(field->size());
+  reference->setMaxLength(field->maxLength());
+  reference->setText(text);
+  reference->setCursorPosition(0);
+  return reference;
+}
+
+// Whether a plain QLineEdit of the field's size shows `text` whole: seen
+// from its start and from its end, it looks the same.
+bool ShowsWhole(const QLineEdit* field, const QString& text) {
+  const std::unique_ptr<QLineEdit> reference = Reference(field, text);
+  const QImage fromStart = Pixels(*reference);
+  reference->end(false);
+  return Pixels(*reference) == fromStart;
+}
+
+// What a field without the focus draws: `head`, then, when `cut`, the cut
+// mark in the place of one digit and `tail`.
+struct Shown {
+  QString head;
+  QString tail;
+  bool cut = false;
+  std::string ToString() const {
+    return (cut ? head + QStringLiteral("[mark]") + tail : head).toStdString();
+  }
+};
+
+// The mark takes a digit's place: a plain QLineEdit showing this text has
+// every glyph of the head and tail where the field draws it.
+QString WithDigitForMark(const Shown& shown) {
+  return shown.cut ? shown.head + u'0' + shown.tail : shown.head;
+}
+
+// What a field without the focus should draw: its text when a QLineEdit of
+// its size shows it whole; otherwise the longest start that shows whole
+// with the mark (a digit's width) and the exponent that ends the text after
+// it, or, when even the mark and the exponent leave no room, the longest
+// start with the mark alone.
+Shown ShortenedAsExpected(const QLineEdit* field) {
+  const QString text = field->text();
+  if (ShowsWhole(field, text)) {
+    return {text, {}, false};
+  }
+  static const QRegularExpression kExponent(QStringLiteral("(?<=[0-9.])[Ee][+-]?[0-9]+$"));
+  const QString exponent = kExponent.match(text).captured();
+  for (const QString& tail : {exponent, QString()}) {
+    const QString head = text.left(text.size() - tail.size());
+    for (qsizetype length = head.size(); length >= 0; --length) {
+      const Shown shown{head.left(length), tail, true};
+      if (ShowsWhole(field, WithDigitForMark(shown))) {
+        return shown;
+      }
+    }
+  }
+  return {};
+}
+
+// The runs of consecutive indices in `inked`, as [first, last] pairs.
+std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < static_cast<int>(inked.size()); ++i) {
+    if (inked[i] && (i == 0 || !inked[i - 1])) {
+      runs.emplace_back(i, i);
+    }
+    if (inked[i]) {
+      runs.back().second = i;
+    }
+  }
+  return runs;
+}
+
+// Whether `image` (the field's pixels, at `scale` device pixels a pixel)
+// draws `shown`. Uncut: the pixels of a plain QLineEdit showing the text.
+// Cut: the pixels of a plain QLineEdit showing the head, a digit and the
+// tail, but for the columns of that digit, where three dots stand in the
+// text colour, side by side, each as wide as it is high, within the
+// digit's height and clear of its lowest quarter, where a decimal point
+// sits.
+::testing::AssertionResult DrawsImage(const QImage& image, const QImage& reference, const Shown& shown,
+                                      const QLineEdit* field, qreal scale) {
+  if (!shown.cut) {
+    return image == reference ? ::testing::AssertionSuccess()
+                              : ::testing::AssertionFailure() << "not drawn as " << shown.ToString();
+  }
+  if (image.size() != reference.size()) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  // The columns where the field and the reference differ: the digit's place.
+  int first = image.width();
+  int last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(x, y) != reference.pixel(x, y)) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  const qreal digitDevice = QFontMetricsF(field->font()).horizontalAdvance(u'0') * scale;
+  if (last < first || last - first + 1 > std::ceil(digitDevice)) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": columns " << first << " to " << last
+                                         << " differ from the reference, more than a digit's "
+                                         << digitDevice;
+  }
+  // The digit's rows in the reference, and the mark's ink in the field,
+  // within the digit's place.
+  const QColor text = field->palette().text().color();
+  // Ink: far from the field's ground, in the text colour or its blend with
+  // the ground at a glyph's thin edges.
+  const QColor ground = field->palette().base().color();
+  const auto inked = [&ground](const QImage& from, int x, int y) {
+    const QColor pixel(from.pixel(x, y));
+    return std::max({std::abs(pixel.red() - ground.red()), std::abs(pixel.green() - ground.green()),
+                     std::abs(pixel.blue() - ground.blue())}) >= 96;
+  };
+  std::vector<bool> digitRows(image.height()), markRows(image.height()), markColumns(image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = first; x <= last; ++x) {
+      digitRows[y] = digitRows[y] || inked(reference, x, y);
+      if (inked(image, x, y)) {
+        if (QColor(image.pixel(x, y)) != text) {
+          return ::testing::AssertionFailure() << shown.ToString() << ": the mark is not in the text colour";
+        }
+        markRows[y] = true;
+        markColumns[x] = true;
+      }
+    }
+  }
+  const auto digit = Runs(digitRows);
+  const auto dots = Runs(markColumns);
+  const auto rows = Runs(markRows);
+  if (digit.empty() || dots.size() != 3 || rows.size() != 1) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": " << dots.size() << " dots in "
+                                         << rows.size() << " bands of rows";
+  }
+  const int height = rows[0].second - rows[0].first + 1;
+  for (const auto& [left, right] : dots) {
+    if (right - left + 1 != height) {
+      return ::testing::AssertionFailure() << shown.ToString() << ": a dot not square";
+    }
+  }
+  const int digitTop = digit.front().first;
+  const int digitBottom = digit.back().second;
+  if (rows[0].first < digitTop || 4 * (rows[0].second - digitTop) >= 3 * (digitBottom - digitTop + 1)) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": the dots on rows " << rows[0].first
+                                         << " to " << rows[0].second << ", the digit on " << digitTop
+                                         << " to " << digitBottom;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the field draws `shown` as seen on the screen.
+::testing::AssertionResult Draws(QLineEdit* field, const Shown& shown) {
+  return DrawsImage(Pixels(*field), Pixels(*Reference(field, WithDigitForMark(shown))), shown, field, 1);
+}
+
+// A widget's pixels on a screen of `scale` device pixels a pixel.
+QImage PixelsAtScale(QWidget& widget, int scale) {
+  QImage image(widget.size() * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::white);
+  widget.render(&image);
+  return image;
+}
+
+// The caret's rectangle as the field tells input methods, after a paint
+// (QLineEdit scrolls its text to the caret when it paints).
+QRect CaretRect(QLineEdit* field) {
+  field->grab();
+  return field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+// Whether the field shows its text from the start, wherever its caret is:
+// the caret stands as far from the left as in a field never scrolled.
+bool ViewStartsAtTheText(QLineEdit* field) {
+  const std::unique_ptr<QLineEdit> reference = Reference(field, field->text());
+  reference->setCursorPosition(field->cursorPosition());
+  return CaretRect(field).x() == reference->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+}
+
+class FieldDisplayTest : public testkit::FieldWindowsTest {};
+
+TEST_F(FieldDisplayTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* price = LongRodPrice(form1);
+  ASSERT_EQ(Text(price), " 21175.04231");
+  ASSERT_TRUE(WiderThanTheField(price));
+  const Shown shown = ShortenedAsExpected(price);
+  // The song face's digits and "." are 7 px wide, as is the mark: the
+  // price's 59 px of room hold its integer digits and the decimal point.
+  EXPECT_EQ(shown.head, " 21175.");
+  EXPECT_TRUE(shown.cut && shown.tail.isEmpty()) << shown.ToString();
+  EXPECT_TRUE(Draws(price, shown));
+}
+
+// The mark takes no more room than a digit: a field just wide enough for
+// a start, a digit and the exponent shows that start; a pixel narrower, one
+// character less. The same at 200 %, where the dots stay whole device
+// pixels.
+TEST_F(FieldDisplayTest, TheCutMarkTakesTheRoomOfOneDigit) {
+  Form1& form1 = OpenForm1();
+  form1.controls().Command1->setFocus();
+  QLineEdit* weight = form1.controls().Text9;
+  // The width of the narrowest plain field that shows `text` whole.
+  const auto fitting = [weight](const QString& text) {
+    const std::unique_ptr<QLineEdit> plain = Reference(weight, text);
+    plain->resize(4 * weight->width(), weight->height());
+    EXPECT_TRUE(ShowsWhole(plain.get(), text)) << text.toStdString();
+    while (ShowsWhole(plain.get(), text)) {
+      plain->resize(plain->width() - 1, plain->height());
+    }
+    return plain->width() + 1;
+  };
+  // Room for "1.3185", a digit and "E+297"; for "-191350" and a digit.
+  // Measured, not taken as the field's: the widths of the sign, the point
+  // and the letters differ with the font engine's hinting.
+  const int exponentRoom = fitting("1.31850E+297");
+  const int negativeRoom = fitting("-1913500");
+  struct Case {
+    const char* rule;
+    QString text;
+    int width;
+    Shown expected;
+  };
+  const QString exponent = "1.31851850665185E+297";
+  const QString negative = "-19135000.318";
+  const std::array cases = {
+      Case{"room for the start, the mark and the exponent", exponent, exponentRoom, {"1.3185", "E+297", true}},
+      Case{"a pixel less: one digit less", exponent, exponentRoom - 1, {"1.318", "E+297", true}},
+      Case{"the weight field's own width", exponent, weight->width(), {"1.", "E+297", true}},
+      Case{"a negative figure: room for its start and the mark", negative, negativeRoom, {"-191350", "", true}},
+      Case{"a negative figure a pixel narrower", negative, negativeRoom - 1, {"-19135", "", true}},
+  };
+  for (const Case& c : cases) {
+    toolkit::SetText(weight, c.text.toStdString());
+    weight->resize(c.width, weight->height());
+    const Shown shown = ShortenedAsExpected(weight);
+    EXPECT_EQ(shown.head, c.expected.head) << c.rule;
+    EXPECT_EQ(shown.tail, c.expected.tail) << c.rule;
+    EXPECT_TRUE(Draws(weight, shown)) << c.rule;
+    const std::unique_ptr<QLineEdit> reference = Reference(weight, WithDigitForMark(shown));
+    EXPECT_TRUE(DrawsImage(PixelsAtScale(*weight, 2), PixelsAtScale(*reference, 2), shown, weight, 2))
+        << c.rule << " at 200 %";
+  }
+}
+
+// Long sizes and prices typed into every input, the focus going on to the
+// next field and at last to the button: every field, typed into or written
+// by the program, shows its text from the start and where it is cut.
+TEST_F(FieldDisplayTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewhere) {
+  Form1& form1 = OpenForm1();
+  const std::array<std::pair<QLineEdit*, QString>, 7> typed = {{
+      {form1.controls().Text1, "123456789.000001"},
+      {form1.controls().Text2, "1234.56789012345"},
+      {form1.controls().Text3, "123.456789012345"},
+      {form1.controls().Text5, "70.1230000000001"},
+      {form1.controls().Text7, "9876543210.00001"},
+      {form1.controls().Text8, "120.000000000001"},
+      {form1.controls().Text10, "70.1230000000001"},
+  }};
+  for (const auto& [field, text] : typed) {
+    TypeOver(field, text);
+  }
+  Click(form1.controls().Command1);
+  Click(form1.controls().Command3);
+  for (int i = 1; i <= 11; ++i) {
+    const std::string name = "Text" + std::to_string(i);
+    auto* field = Control<QLineEdit>(form1, name.c_str());
+    ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << name;
+  }
+}
+
+TEST_F(FieldDisplayTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere) {
+  Form4& form4 = OpenForm4();
+  Pick(form4.controls().Combo2, "1.40");
+  Pick(form4.controls().Combo1, "5.00");
+  TypeOver(form4.controls().Text2, "-12345678.500");  // weight and resistance written long
+  TypeOver(form4.controls().Text1, "截面积请按表选取");  // cannot be read: stays as typed
+  QTest::keyClick(form4.controls().Text1, Qt::Key_Tab);
+  ASSERT_EQ(Text(form4.controls().Text1), "截面积请按表选取");
+  for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text2.data(),
+                           form4.controls().Text3.data(), form4.controls().Text4.data()}) {
+    const std::string name = field->objectName().toStdString();
+    ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << name;
+  }
+}
+
+// What is cut, and what a field without the focus draws in its place; the
+// text itself stays whole, and the field shows it for editing once it has
+// the focus.
+TEST_F(FieldDisplayTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
+  Form1& form1 = OpenForm1();
+  form1.controls().Command1->setFocus();  // away from the first field
+  struct Case {
+    const char* rule;
+    const char* field;
+    QString text;
+    QString tail;  // what is drawn after the mark
+    bool cut;
+  };
+  const std::array cases = {
+      Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "E+297", true},
+      Case{"a negative figure with its integer digits", "Text4", "-19135000.318", "", true},
+      Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "e-5", true},
+      Case{"a text that is no figure is cut at the right", "Text2", "截面积请按表选取", "", true},
+      Case{"an exponent too long to keep with a digit is cut like any text", "Text3",
+           "1E+1234567890123456789", "", true},
+      Case{"a figure that fits is drawn as it is", "Text6", " 249.2", "", false},
+  };
+  for (const Case& c : cases) {
+    auto* field = Control<QLineEdit>(form1, c.field);
+    toolkit::SetText(field, c.text.toStdString());
+    const Shown shown = ShortenedAsExpected(field);
+    EXPECT_EQ(shown.cut, c.cut) << c.rule << ": " << shown.ToString();
+    EXPECT_EQ(shown.tail, c.tail) << c.rule << ": " << shown.ToString();
+    EXPECT_TRUE(c.text.startsWith(shown.head)) << c.rule << ": " << shown.ToString();
+    EXPECT_TRUE(Draws(field, shown)) << c.rule;
+    // The text stays whole for whoever reads it.
+    EXPECT_EQ(field->text(), c.text) << c.rule;
+    if (shown.cut) {
+      EXPECT_EQ(HoverTip(field), c.text) << c.rule;
+    }
+  }
+  // The exponent row: its digits up to the cut are the text's own.
+  auto* weight = Control<QLineEdit>(form1, "Text9");
+  const Shown shownWeight = ShortenedAsExpected(weight);
+  EXPECT_FALSE(shownWeight.head.isEmpty()) << shownWeight.ToString();
+
+  // Copying takes the whole text.
+  const ClipboardText clipboard("");
+  weight->setFocus();
+  QTest::keyClick(weight, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(weight, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.31851850665185E+297");
+
+  // With the focus the field shows its real text from the start: right of
+  // the caret it looks as a plain field showing the whole text does.
+  // (The frame shows the focus in some styles.)
+  weight->setCursorPosition(0);
+  const int afterCaret = CaretRect(weight).right() + 2;
+  const QRect inside(afterCaret, 4, weight->width() - afterCaret - 4, weight->height() - 8);
+  EXPECT_EQ(Pixels(*weight).copy(inside), Pixels(*Reference(weight, weight->text())).copy(inside));
+  EXPECT_FALSE(Draws(weight, shownWeight));
+}
+
+// A field reached by Tab or Shift+Tab has its whole text selected, as Qt's
+// fields do, and shows it from the start, the caret there too.
+TEST_F(FieldDisplayTest, TabAndShiftTabShowAFieldFromItsStart) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* price = LongRodPrice(form1);
+  ASSERT_EQ(Text(price), " 21175.04231");
+  // The control after the price in the focus order, found as Tab finds it.
+  price->setFocus();
+  QTest::keyClick(price, Qt::Key_Tab);
+  QWidget* afterPrice = QApplication::focusWidget();
+  ASSERT_NE(afterPrice, price);
+
+  Form4& form4 = OpenForm4();
+  QLineEdit* resistance = form4.controls().Text4;
+  toolkit::SetText(resistance, "949.2157");
+  ASSERT_FALSE(ShowsWhole(resistance, resistance->text()));
+
+  struct Case {
+    const char* rule;
+    QWidget* window;
+    QWidget* from;
+    Qt::Key key;
+    QLineEdit* field;
+  };
+  const std::array cases = {
+      Case{"Tab from the rod's unit price", form1.form(), form1.controls().Text10, Qt::Key_Tab, price},
+      Case{"Shift+Tab back to the price", form1.form(), afterPrice, Qt::Key_Backtab, price},
+      Case{"Tab from the material into 75℃电阻", form4.form(), form4.controls().Combo3, Qt::Key_Tab,
+           resistance},
+  };
+  for (const Case& c : cases) {
+    testkit::ActivateWindow(c.window);
+    c.from->setFocus();
+    QTest::keyClick(c.from, c.key);
+    ASSERT_EQ(QApplication::focusWidget(), c.field) << c.rule;
+    EXPECT_EQ(c.field->selectedText(), c.field->text()) << c.rule;
+    EXPECT_EQ(c.field->cursorPosition(), 0) << c.rule;
+    EXPECT_TRUE(ViewStartsAtTheText(c.field)) << c.rule;
+  }
+}
+
+// A window that goes behind another shows its fields' starts; coming back
+// to the front, the field with the focus shows its start, its selection
+// kept.
+TEST_F(FieldDisplayTest, AWindowBehindAnotherAndBackShowsItsFieldsFromTheStart) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* price = form1.controls().Text11;
+  toolkit::SetText(price, " 21175.04231");
+  price->setFocus();
+  price->end(false);
+  ASSERT_FALSE(ViewStartsAtTheText(price));  // typing at the end scrolls
+
+  Form4& form4 = OpenForm4();  // comes to the front
+  ASSERT_FALSE(price->hasFocus());
+  EXPECT_TRUE(Draws(price, ShortenedAsExpected(price)));
+
+  testkit::ActivateWindow(form1.form());
+  ASSERT_TRUE(price->hasFocus());
+  EXPECT_EQ(price->cursorPosition(), 0);
+  EXPECT_TRUE(ViewStartsAtTheText(price));
+
+  // The whole text selected, as Tab leaves it: still selected after.
+  price->setSelection(static_cast<int>(price->text().size()), -static_cast<int>(price->text().size()));
+  testkit::ActivateWindow(form4.form());
+  testkit::ActivateWindow(form1.form());
+  EXPECT_EQ(price->selectedText(), price->text());
+  EXPECT_EQ(price->cursorPosition(), 0);
+  EXPECT_TRUE(ViewStartsAtTheText(price));
+}
+
+// A click gives the caret the character under the mouse in the text as it
+// was shown, from its start; nothing scrolls, even when the field was last
+// seen scrolled to its end, and a click past the last glyph in view leaves
+// the caret in view.
+TEST_F(FieldDisplayTest, AClickPutsTheCaretWhereItLandsWithoutScrolling) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* price = form1.controls().Text11;
+  toolkit::SetText(price, " 21175.04231");
+  const std::unique_ptr<QLineEdit> fromStart = Reference(price, price->text());
+  const int thirdCharacter = fromStart->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() +
+                             QFontMetrics(price->font()).horizontalAdvance(" 21") + 2;
+  struct Case {
+    const char* rule;
+    int x;
+  };
+  const std::array cases = {
+      Case{"on a digit near the start", thirdCharacter},
+      Case{"on the right edge, past the last glyph in view", price->width() - 2},
+  };
+  for (const Case& c : cases) {
+    // Last seen with the caret at the end: QLineEdit's view scrolled there.
+    price->setFocus();
+    price->end(false);
+    CaretRect(price);
+    form1.controls().Text10->setFocus();
+    const QPoint at(c.x, price->height() / 2);
+    QTest::mouseClick(price, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(price->hasFocus()) << c.rule;
+    EXPECT_FALSE(price->hasSelectedText()) << c.rule;
+    const int underTheMouse = fromStart->cursorPositionAt(at);
+    EXPECT_GE(price->cursorPosition(), underTheMouse - 2) << c.rule;
+    EXPECT_LE(price->cursorPosition(), underTheMouse) << c.rule;
+    EXPECT_TRUE(ViewStartsAtTheText(price)) << c.rule;
+  }
+}
+
+// The field the user types into shows where the typing goes; a rewrite by
+// the program of the field being typed into leaves the caret at the end.
+TEST_F(FieldDisplayTest, TheFieldBeingTypedIntoKeepsItsCaret) {
+  Form1& form1 = OpenForm1();
+  TypeOver(form1.controls().Text1, "123456789.000001");
+  EXPECT_EQ(form1.controls().Text1->cursorPosition(), form1.controls().Text1->text().size());
+  EXPECT_FALSE(ViewStartsAtTheText(form1.controls().Text1));
+
+  Form4& form4 = Form4WithLength100();
+  TypeAtEnd(form4.controls().Text1, "1");  // put back to "6.785" by the recompute
+  ASSERT_EQ(Text(form4.controls().Text1), "6.785");
+  EXPECT_EQ(form4.controls().Text1->cursorPosition(), 5);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,629 @@
+// SPDX-License-Identifier: MIT
+// Veltrane: the text field: how it shows and takes text.
+#include "ui/toolkit/field.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QValidator>
+
+#include <algorithm>
+#include <memory>
+
+#include "ui/toolkit/window.h"
+
+namespace veltrane::toolkit {
+
+namespace {
+
+// ---- Where QLineEdit draws its text ----------------------------------------
+//
+// A field without the focus that draws a shortened text puts every glyph
+// where QLineEdit would put the same text, so that the two cannot be told
+// apart but by the text. QLineEdit keeps that geometry to itself (its
+// private part lays out and places the text); the few lines below give the
+// same from its public parts: the style's contents rectangle, its text
+// margins, and a text layout set up as its own.
+
+// The pixels QLineEdit keeps free on either side of its text (its private
+// horizontal margin, which no public call gives).
+constexpr int kSideMarginPixels = 2;
+
+// The rectangle that clips a field's text: the style's contents rectangle
+// less the text margins (fields carry no actions, which would take more).
+QRect TextClip(const QLineEdit& field, const QStyleOptionFrame& option) {
+  return field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+      .marginsRemoved(field.textMargins());
+}
+
+// One line of text laid out as QLineEdit lays out its text.
+struct LaidOutLine {
+  LaidOutLine(const QString& text, const QFont& font) : layout(text, font) {
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  QTextLayout layout;
+  QTextLine line;
+};
+
+// The width QLineEdit gives a line of text, in pixels.
+qreal TextWidth(const QString& text, const QFont& font) {
+  return LaidOutLine(text, font).line.naturalTextWidth();
+}
+
+// ---- The cut mark ----------------------------------------------------------
+//
+// Where a text is cut, a field draws three dots in the place of one digit:
+// the song faces' own "…" is as wide as two digits, and every digit of a
+// price counts. The dots are squares a fifth of a digit's advance wide (at
+// least a device pixel), a dot apart, the group centred in the digit's
+// place; their middle is at the height of a digit's middle, as the CJK "…"
+// has it, so that no dot can be read as a decimal point on the baseline.
+// They are snapped to device pixels so that they stay crisp at any scale,
+// and drawn in the field's text colour.
+
+// The width of the mark: a digit's advance in the field's font.
+qreal CutMarkWidth(const QFont& font) {
+  return QFontMetricsF(font).horizontalAdvance(u'0');
+}
+
+// Draws the mark with its left edge at x, on the line whose baseline is at
+// `baseline`, in the painter's pixels. The painter's own scale (2 on a
+// screen at 200 %, or a widget rendered into an image of a higher pixel
+// ratio) says how many device pixels one of them takes.
+void DrawCutMark(QPainter& painter, const QFont& font, qreal x, qreal baseline, const QColor& color) {
+  const qreal devicePixelRatio = std::max(painter.deviceTransform().m11(), 0.01);
+  const QFontMetricsF metrics(font);
+  const qreal widthDevice = CutMarkWidth(font) * devicePixelRatio;
+  const int dotDevice = std::max(1, static_cast<int>(widthDevice / 5));
+  const int leftDevice = qRound(x * devicePixelRatio + (widthDevice - 5 * dotDevice) / 2);
+  const QRectF digit = metrics.tightBoundingRect(QStringLiteral("0"));
+  const qreal middleDevice = (baseline + digit.center().y()) * devicePixelRatio;
+  const int topDevice = qRound(middleDevice - dotDevice / 2.0);
+  const qreal dot = dotDevice / devicePixelRatio;
+  for (int i = 0; i < 3; ++i) {
+    painter.fillRect(QRectF((leftDevice + 2 * i * dotDevice) / devicePixelRatio,
+                            topDevice / devicePixelRatio, dot, dot),
+                     color);
+  }
+}
+
+// ---- The caret -------------------------------------------------------------
+
+// QLineEdit works out how far its text is scrolled only when it paints, to
+// keep the caret in view, and has no call to do it otherwise. Painting it
+// now, off the screen, makes the scroll follow a caret just moved, so that
+// a mouse press in the same round of events finds its character in the view
+// that the user sees.
+void SettleScroll(QLineEdit& field) {
+  if (!field.isVisible()) {
+    return;
+  }
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  field.render(&scratch, QPoint(), QRegion(0, 0, 1, 1));
+}
+
+// The caret at the start of the selection, which stays selected; at the
+// start of the text when nothing is selected.
+void CaretToStartOfSelection(QLineEdit& field) {
+  if (field.hasSelectedText()) {
+    const int start = field.selectionStart();
+    const int length = static_cast<int>(field.selectedText().size());
+    field.setSelection(start + length, -length);
+  } else {
+    field.setCursorPosition(0);
+  }
+}
+
+// ---- How text enters -------------------------------------------------------
+
+// QLineEdit begins a new undo step where the caret moves, as its own paste
+// does before and after the text it inserts. This program's paste goes
+// through QLineEdit::insert, which does not, so that a paste would join the
+// characters typed before it in one step: moving the caret off and back
+// ends the step. With a selection there is nothing to do: removing it
+// begins a step of its own. In an empty text the caret cannot move, and
+// clearing the empty text (which changes and raises nothing) ends the step.
+void EndUndoStep(QLineEdit& field) {
+  if (field.hasSelectedText()) {
+    return;
+  }
+  if (field.text().isEmpty()) {
+    field.clear();
+    return;
+  }
+  const int caret = field.cursorPosition();
+  field.setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+  field.setCursorPosition(caret);
+}
+
+// The last word on a user edit: one that would leave more characters than
+// the bound is undone at once. QLineEdit asks its validator after every
+// edit, whatever its path, and takes back one that is Invalid; it has no
+// other hook for that. The field's handlers refuse such an edit before it
+// is made and say why; this only catches a path that they do not know. It
+// never changes a text, which would clear the undo history.
+class NoLongerThanTheBound : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& /*caret*/) const override {
+    if (input.size() <= kFieldMostCharacters || CodePoints(input) <= kFieldMostCharacters) {
+      return Acceptable;
+    }
+    return Invalid;
+  }
+};
+
+}  // namespace
+
+// The note beside a field that refused a paste or a drop: a framed label in
+// the tooltip's colours, in the field's window just below the field (above
+// it where the window has no room below), wrapped to the window's width. It
+// stays until the user types into the field, clicks anywhere in the
+// program, or the focus leaves the field, so that it can be read at
+// leisure. The field deletes its note before it goes.
+class Field::RefusalNote : public QLabel {
+ public:
+  explicit RefusalNote(const Field& field) : QLabel(field.window()), field_(field) {
+    setObjectName(QStringLiteral("veltrane_refusal_note"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setMargin(2);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    QObject::connect(&field, &QLineEdit::textChanged, this, &QWidget::hide);
+  }
+
+  void Show(const QString& message) {
+    setText(message);
+    Place();
+    raise();
+    show();
+    // Clicks anywhere in the program, and keys and focus that go to a
+    // combo box rather than to its edit part.
+    qApp->installEventFilter(this);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        hide();
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool modifierOnly = key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock;
+        if (!modifierOnly && IsFieldOrItsBox(watched)) {
+          hide();
+        }
+        break;
+      }
+      case QEvent::FocusOut:
+        // Not for a context menu over the field, which takes the focus for
+        // a moment.
+        if (IsFieldOrItsBox(watched) && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+          hide();
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+  void hideEvent(QHideEvent* event) override {
+    qApp->removeEventFilter(this);
+    QLabel::hideEvent(event);
+  }
+
+ private:
+  // A combo box is the focus proxy of its edit part: it takes the keys and
+  // the focus for it.
+  bool IsFieldOrItsBox(const QObject* watched) const {
+    return watched == &field_ || (field_.focusProxy() != nullptr && watched == field_.focusProxy());
+  }
+
+  void Place() {
+    constexpr int kMarginPixels = 4;
+    QWidget* window = parentWidget();
+    const QRect field(field_.mapTo(window, QPoint(0, 0)), field_.size());
+    const int widest = std::max(1, window->width() - 2 * kMarginPixels);
+    const int width = std::min(sizeHint().width(), widest);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    const int left = std::clamp(field.left(), kMarginPixels, std::max(kMarginPixels, window->width() - kMarginPixels - width));
+    int top = field.bottom() + 3;  // two rows of pixels apart, above or below
+    if (top + height > window->height() && field.top() - 2 - height >= 0) {
+      top = field.top() - 2 - height;
+    }
+    setGeometry(left, top, width, height);
+  }
+
+  const Field& field_;
+};
+
+Field::Field(Role role, QWidget* parent) : QLineEdit(parent), role_(role) {
+  // Twice the bound in UTF-16 units holds any text of the bound's code
+  // points; beyond it QLineEdit would cut a text before the validator could
+  // refuse it whole.
+  setMaxLength(static_cast<int>(2 * kFieldMostCharacters));
+  setValidator(new NoLongerThanTheBound(this));
+}
+
+Field::~Field() {
+  delete note_;
+}
+
+void Field::SetWarning(const QString& message) {
+  if (message == warning_) {
+    return;
+  }
+  if (warning_.isEmpty()) {
+    hadOwnPalette_ = testAttribute(Qt::WA_SetPalette);
+    ownPalette_ = palette();
+    QPalette marked = ownPalette_;
+    marked.setColor(QPalette::Text, FromBgr(kWarningTextColor));
+    setPalette(marked);
+  } else if (message.isEmpty()) {
+    // A default palette takes the parent's again.
+    setPalette(hadOwnPalette_ ? ownPalette_ : QPalette());
+  }
+  warning_ = message;
+  setAccessibleDescription(message);
+}
+
+// ---- Showing the text ------------------------------------------------------
+
+int Field::TextRoomPixels() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  return TextClip(*this, option).width() - 2 * kSideMarginPixels;
+}
+
+// Whether the field shows its whole text. A text of more characters than
+// its room has pixels never fits and is not measured: a figure's characters
+// are each a pixel wide or more, measuring a long text takes time, and past
+// 2^25 pixels Qt's text widths overflow into negative numbers.
+bool Field::TextFits() const {
+  const QString text = displayText();
+  const int room = TextRoomPixels();
+  return text.size() <= std::max(room, 0) && FitsInRoom(TextWidth(text, font()), room);
+}
+
+bool Field::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && IsTextField()) {
+    const QString tip = FieldToolTip(displayText(), TextFits(), warning_);
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
+// A field without the focus whose text does not fit draws it shortened.
+// QLineEdit can draw only its own text, and a shortened text set into it
+// would be its text (Get text, undo, textEdited); so the field draws what
+// QLineEdit draws without the focus, the style's panel and the text, with
+// the shortened text in the place of the whole one and neither caret nor
+// selection. Head and tail stand where QLineEdit would put them with a
+// digit in the mark's place.
+void Field::paintEvent(QPaintEvent* event) {
+  if (!IsTextField() || hasFocus()) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  const QString text = displayText();
+  const QFont font = this->font();
+  const int room = TextRoomPixels();
+  if (text != paintedText_ || room != paintedRoom_ || font != paintedFont_) {
+    paintedText_ = text;
+    paintedRoom_ = room;
+    paintedFont_ = font;
+    fits_ = TextFits();
+    shortened_ = fits_ ? ShortenedFigure()
+                       : ShortenedText(text, room, CutMarkWidth(font),
+                                       [&font](const QString& part) { return TextWidth(part, font); });
+  }
+  if (fits_) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+  if (!shortened_.marked) {
+    return;
+  }
+  const QRect clip = TextClip(*this, option);
+  painter.setClipRect(clip);
+  const LaidOutLine head(shortened_.head, font);
+  const LaidOutLine tail(shortened_.tail, font);
+  // Centred as the fields' text is (Qt::AlignVCenter), the baseline where
+  // QLineEdit keeps it.
+  const QString drawn = shortened_.head + shortened_.tail;
+  const qreal ascent = LaidOutLine(drawn, font).line.ascent();
+  const QFontMetrics metrics = fontMetrics();
+  const int height = std::max(metrics.boundingRect(drawn).height(), metrics.height());
+  const int top = clip.y() + (clip.height() - height + 1) / 2;
+  const QPointF topLeft(clip.x() + kSideMarginPixels, top - (qRound(ascent) - metrics.ascent()));
+  const QColor color = palette().text().color();
+  painter.setPen(color);
+  head.layout.draw(&painter, topLeft, {}, clip);
+  const qreal markX = topLeft.x() + head.line.naturalTextWidth();
+  DrawCutMark(painter, font, markX, topLeft.y() + ascent, color);
+  tail.layout.draw(&painter, QPointF(markX + CutMarkWidth(font), topLeft.y()), {}, clip);
+}
+
+void Field::showEvent(QShowEvent* event) {
+  if (IsTextField()) {
+    // Qt shows tooltips only in the active window unless the window says
+    // otherwise; the whole text and the warning are as useful while the
+    // user works in another window, a spreadsheet or the flat wire window,
+    // say.
+    window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+  }
+  QLineEdit::showEvent(event);
+}
+
+// Before QLineEdit's own handling. QLineEdit selects the whole text for a
+// Tab and leaves the caret, and so the view, at its end; selected from the
+// end back to the start, the same text has the caret at the start, and
+// QLineEdit keeps a selection that is already there. A window that comes
+// back to the front shows its field from the start too. A click puts the
+// caret where it lands in the text seen from its start (mousePressEvent).
+void Field::focusInEvent(QFocusEvent* event) {
+  if (IsTextField()) {
+    switch (event->reason()) {
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::ShortcutFocusReason:
+        if (hasSelectedText()) {
+          CaretToStartOfSelection(*this);
+        } else {
+          const int length = static_cast<int>(text().size());
+          setSelection(length, -length);
+        }
+        SettleScroll(*this);
+        break;
+      case Qt::ActiveWindowFocusReason:
+        CaretToStartOfSelection(*this);
+        SettleScroll(*this);
+        break;
+      case Qt::MouseFocusReason:
+        setCursorPosition(0);
+        SettleScroll(*this);
+        clickTookFocus_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  QLineEdit::focusInEvent(event);
+}
+
+// Before QLineEdit's own handling, which moves nothing: the caret (and so
+// the view) goes to the start, the selection with it; not when the window
+// loses the focus, nor for a context menu, so that the user comes back to
+// the text as it was.
+void Field::focusOutEvent(QFocusEvent* event) {
+  if (IsTextField()) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      setCursorPosition(0);
+    }
+    clickTookFocus_ = false;
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
+// The press that gave the field the focus puts the caret where it lands; a
+// caret past the room's right edge, on a character the room cuts through,
+// would scroll the text, so it stays before that character.
+void Field::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (!clickTookFocus_) {
+    return;
+  }
+  clickTookFocus_ = false;
+  const QString text = displayText();
+  const int room = TextRoomPixels();
+  while (cursorPosition() > 0 && !hasSelectedText() &&
+         qRound(TextWidth(text.left(cursorPosition()), font())) >= room) {
+    cursorBackward(false);
+  }
+}
+
+// On X11 the middle button pastes the selection where it was pressed
+// (QLineEdit moved the caret there on the press).
+void Field::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    Paste(PasteSource::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void Field::keyPressEvent(QKeyEvent* event) {
+  if (IsAltWithCharacter(event->text(), event->modifiers())) {
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    // X11 pastes the selection with Ctrl+Shift+Insert.
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    Paste(selection ? PasteSource::Selection : PasteSource::Clipboard);
+    event->accept();
+    return;
+  }
+  if (KeyTypesText(event->text(), event->modifiers()) &&
+      GoesPastTheBound(text(), selectedText(), CodePoints(event->text()))) {
+    Beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void Field::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  if (commit.isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  const QString landing = BlanksForTabsAndLineEnds(commit);
+  if (GoesPastTheBound(text(), selectedText(), CodePoints(landing) - event->replacementLength())) {
+    Beep();
+    // The composition ends with nothing committed.
+    QInputMethodEvent nothing;
+    QLineEdit::inputMethodEvent(&nothing);
+    event->accept();
+    return;
+  }
+  if (landing == commit) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cleaned(event->preeditString(), event->attributes());
+  cleaned.setCommitString(landing, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cleaned);
+  event->accept();
+}
+
+// A drop inserts where it lands; a drop from outside leaves the field's
+// text whole (QLineEdit drops the selection, not the selected text).
+void Field::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  const bool fromItself = event->source() == this;
+  if (data == nullptr || !data->hasText() || (fromItself && event->dropAction() == Qt::MoveAction)) {
+    // Nothing to clean, or the text moves within the field: no longer.
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  const QString dropped = data->text();
+  const qsizetype landing = LandingLength(dropped);
+  if (GoesPastTheBound(text(), {}, landing)) {
+    // QLineEdit showed a caret where the text would land; take it away.
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    Refuse(landing, CodePoints(text()), /*dropped=*/true, /*fromClipboard=*/false);
+    return;
+  }
+  const QString cleaned = BlanksForTabsAndLineEnds(dropped);
+  std::unique_ptr<QMimeData> cleanedData;
+  if (cleaned != dropped) {
+    cleanedData = std::make_unique<QMimeData>();
+    cleanedData->setText(cleaned);
+  }
+  if (!fromItself) {
+    deselect();
+    EndUndoStep(*this);
+  }
+  QDropEvent landed(event->position(), event->possibleActions(), cleanedData ? cleanedData.get() : data,
+                    event->buttons(), event->modifiers(), event->type());
+  landed.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&landed);
+  event->setDropAction(landed.dropAction());
+  event->setAccepted(landed.isAccepted());
+  EndUndoStep(*this);
+}
+
+// QLineEdit's own menu, its 粘贴 taking the path of Ctrl+V. A combo box
+// hands its edit part the event with the default policy set for it.
+void Field::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    // The action that QLineEdit connected to its paste slot: with a
+    // function pointer from Qt 6.5 on, by the slot's name before.
+    if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+        QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
+      action->setObjectName(QStringLiteral("edit-paste"));  // as Qt 6.5 on names it
+      QObject::connect(action, &QAction::triggered, this, [this] { Paste(PasteSource::Clipboard); });
+      break;
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+  event->accept();
+}
+
+void Field::Paste(PasteSource source) {
+  const QString pasted = QGuiApplication::clipboard()->text(
+      source == PasteSource::Clipboard ? QClipboard::Clipboard : QClipboard::Selection);
+  if (pasted.isEmpty() && !hasSelectedText()) {
+    return;  // as QLineEdit's paste: nothing to put in, nothing to replace
+  }
+  const qsizetype landing = LandingLength(pasted);
+  if (GoesPastTheBound(text(), selectedText(), landing)) {
+    Refuse(landing, CodePoints(text()) - CodePoints(selectedText()), /*dropped=*/false,
+           source == PasteSource::Clipboard);
+    return;
+  }
+  EndUndoStep(*this);
+  insert(BlanksForTabsAndLineEnds(pasted));
+  EndUndoStep(*this);
+}
+
+void Field::Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard) {
+  if (note_ == nullptr) {
+    note_ = new RefusalNote(*this);
+  }
+  note_->Show(RefusalMessage(textCharacters, textCharacters > kFieldMostCharacters ? 0 : held, dropped,
+                             fromClipboard));
+}
+
+// ---- For the windows -------------------------------------------------------
+
+void SetFieldWarning(QLineEdit* field, std::string_view message) {
+  if (auto* ownField = qobject_cast<Field*>(field)) {
+    ownField->SetWarning(FromUtf8(message));
+  }
+}
+
+void ShowStartUnlessTyping(QLineEdit& field) {
+  if (!field.hasFocus()) {
+    field.setCursorPosition(0);
+  }
+}
+
+}  // namespace veltrane::toolkit

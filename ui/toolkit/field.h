@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// Veltrane: the text field, which is also the edit part of every combo box:
+// how it shows and takes text, and the warning mark a window puts on a field
+// it cannot read. CreateControls makes every field and box with one; windows
+// see a QLineEdit and call only SetFieldWarning.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+#include <string_view>
+
+#include "ui/toolkit/field_text.h"
+#include "ui/toolkit/units.h"
+
+namespace veltrane::toolkit {
+
+// A single-line text field, left aligned, with no read-only state.
+//
+// Every field, a text field or the edit part of a combo box, takes text so:
+// - It holds up to kFieldMostCharacters characters (field_text.h).
+// - A paste (Ctrl+V, Shift+Insert, the context menu's 粘贴, and on X11 the
+//   middle button and Ctrl+Shift+Insert, which paste the selection), a drop
+//   and an input method's commit land as BlanksForTabsAndLineEnds gives
+//   them. A paste or drop is one undo step: Ctrl+Z takes back the whole of
+//   it and nothing typed before it. Each raises textEdited and textChanged
+//   once, as typing does.
+// - A paste or drop that would leave more than kFieldMostCharacters
+//   characters is refused whole: the text, the caret and the undo history
+//   stay as they were, nothing is raised, and a note beside the field says
+//   why (RefusalMessage) until the user next types into it, clicks anywhere
+//   in the program, or moves the focus. The clipboard keeps its text; a
+//   dragged text stays where it came from.
+// - A keystroke or input method commit that would go past the bound types
+//   nothing and beeps.
+// - No other user edit leaves it longer either (it is undone at once); Set
+//   text alone writes what it is given, and no figure comes near the bound.
+// - Alt with a letter, digit or sign types nothing (IsAltWithCharacter);
+//   Ctrl+Alt, AltGr on Windows, still types.
+//
+// A text field besides:
+// - shows the start of its text whenever the user is not working in it:
+//   after every Set text, when the focus leaves it for another control, and
+//   when the focus comes to it by Tab, Shift+Tab or its window coming to the
+//   front. Tab selects the whole text as QLineEdit does, but with the caret
+//   at the start; a window coming to the front keeps the selection, the
+//   caret at its start. A click gives the caret the character under the
+//   mouse in the text seen from its start, with no scrolling. The field that
+//   has the focus otherwise keeps the caret where typing put it (Set text on
+//   it leaves the caret at the end of the new text), and the view follows
+//   the caret as QLineEdit's does;
+// - when it does not have the keyboard focus (its window in the background
+//   included) and its text is wider than its room, draws the text shortened
+//   (ShortenedText): as much of the start as fits, a cut mark, and the
+//   exponent when the text ends in one ("1.31851850665185E+297" ->
+//   "1.3185⋯E+297" with room for 12 digits), so that no figure reads smaller
+//   than it is and no glyph is cut at the right edge. The mark is three
+//   small dots at a digit's middle in the room of one digit (the song faces'
+//   "…" takes two). The text itself stays whole: Get text, copying, the
+//   tooltip and the printed sheet give it all, and with the focus the field
+//   shows it for editing;
+// - shows its whole text in a tooltip (FieldToolTip) when the mouse rests on
+//   it and the text is wider than the room inside the field, in a background
+//   window too; no tooltip when it fits.
+//
+// The edit part of a combo box shows its text as QLineEdit does: the box
+// keeps the focus and hands the part its keys, input method, focus and
+// context menu events, which reach the handlers below all the same.
+class Field : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  // A text field of a window's table, or the edit part of a combo box
+  // (handed to QComboBox::setLineEdit), which takes text as a field does
+  // and shows it as QLineEdit does.
+  enum class Role { TextField, ComboBoxEditPart };
+
+  Field(Role role, QWidget* parent);
+  ~Field() override;
+
+  // The window's warning (SetFieldWarning); empty for none.
+  void SetWarning(const QString& message);
+
+ protected:
+  bool event(QEvent* event) override;  // the tooltip, which has no handler of its own
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  enum class PasteSource { Clipboard, Selection };
+  class RefusalNote;
+
+  bool IsTextField() const { return role_ == Role::TextField; }
+  int TextRoomPixels() const;
+  bool TextFits() const;
+  void Paste(PasteSource source);
+  void Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
+
+  const Role role_;
+  QString warning_;
+  bool hadOwnPalette_ = false;
+  QPalette ownPalette_;
+  // The focus came with a mouse press, which is still to come.
+  bool clickTookFocus_ = false;
+  // What the last paint without the focus found, so that a repaint of an
+  // unchanged field measures nothing.
+  QString paintedText_;
+  int paintedRoom_ = -1;
+  QFont paintedFont_;
+  bool fits_ = true;
+  ShortenedFigure shortened_;
+  // The note on a refused paste or drop: a child of the window, so that it
+  // can stand over the controls below the field; the field deletes it.
+  QPointer<RefusalNote> note_;
+};
+
+// The text colour of a field marked by SetFieldWarning: dark red,
+// RGB(192, 0, 0), which reads on white and on the light yellow of the
+// result fields.
+inline constexpr BgrColor kWarningTextColor = 0x000000C0;
+
+// Marks a field whose text the window cannot use: its text is drawn in
+// kWarningTextColor and its tooltip says `message` (below the whole text
+// when that tooltip shows too); screen readers get the message as the
+// field's description. An empty message takes the mark away and gives the
+// field its own colours back. Shows nothing else: no message box, no beep.
+// A line edit that is no Field (none of CreateControls') is left as it is.
+//   SetFieldWarning(Text2, "无法识别为数字；结果仍按 100 计算")
+//   SetFieldWarning(Text2, "")  -> the field as it was
+void SetFieldWarning(QLineEdit* field, std::string_view message);
+
+// After a program write: the field the user is not typing into shows the
+// start of its text (setText leaves the caret, and so the view, at the end).
+void ShowStartUnlessTyping(QLineEdit& field);
+
+}  // namespace veltrane::toolkit
