@@ -14,6 +14,10 @@ veltrane_test(windows_test veltrane_ui_test_main)
 veltrane_test(monkey_test veltrane_ui_test_main)
 veltrane_test(print_test veltrane_ui_test_main Qt6::PrintSupport)
 veltrane_test(print_job_test veltrane_ui_test_main Qt6::PrintSupport)
+veltrane_test(print_looks_test veltrane_ui_test_main Qt6::PrintSupport)
+# The question without a printer as it is drawn at twice the pixels.
+veltrane_test(print_looks_test veltrane_ui_test_main SUFFIX .scale2 FILTER NoPrinterQuestionTest.*
+  ENVIRONMENT QT_SCALE_FACTOR=2)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 veltrane_test(fields_test veltrane_ui_test_main)
 veltrane_test(ui_test_support_test veltrane_ui_test_main)
