@@ -22,6 +22,10 @@ target_link_libraries(veltrane_print_test_support
 veltrane_test(print_sheet_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(print_item_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
 veltrane_test(print_job_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
+veltrane_test(print_looks_test veltrane_ui_test_main veltrane_print_test_support Qt6::PrintSupport)
+# The question without a printer as it is drawn at twice the pixels.
+veltrane_test(print_looks_test veltrane_ui_test_main SUFFIX .scale2 FILTER NoPrinterQuestionTest.*
+  ENVIRONMENT QT_SCALE_FACTOR=2)
 veltrane_test(accessibility_test veltrane_ui_test_main)
 # How fields show and take text, a suite a behaviour, with what they share.
 add_library(veltrane_field_test_support STATIC field_test_support.cpp)

@@ -24,11 +24,6 @@ using toolkit::FromUtf8;
 
 constexpr double kMillimetresPerInch = 25.4;
 
-// Fonts in points; the painter sizes them for the device.
-constexpr toolkit::FontLayout kTitleFont{"宋体", 18, true};
-constexpr toolkit::FontLayout kSectionFont{"宋体", 12, true};
-constexpr toolkit::FontLayout kTextFont = toolkit::kSong105;
-
 // Lengths in millimetres.
 constexpr double kMarginMm = 15;            // round the printable area
 constexpr double kHeadingLineGapMm = 2;     // below the name and below the date
@@ -98,9 +93,9 @@ struct SheetMeasures {
 };
 
 SheetMeasures::SheetMeasures(const CalculationSheet& sheet, const QPaintDevice& device)
-    : titleFont(toolkit::MakeFont(kTitleFont)),
-      sectionFont(toolkit::MakeFont(kSectionFont)),
-      textFont(toolkit::MakeFont(kTextFont)),
+    : titleFont(toolkit::MakeFont(kSheetHeadingFont)),
+      sectionFont(toolkit::MakeFont(kSheetSectionFont)),
+      textFont(toolkit::MakeFont(kSheetLineFont)),
       titleMetrics(titleFont, &device),
       sectionMetrics(sectionFont, &device),
       textMetrics(textFont, &device),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/toolkit/printing.h"
+#include "ui/toolkit/units.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -34,6 +35,22 @@ struct CalculationSheet {
   std::vector<SheetSection> sections;
 };
 
+// The sheet is set in the face the window shows its labels and figures in,
+// "宋体" as the toolkit maps it (MakeFont), and in its weight: nothing is
+// bold. The installed Song faces have no bold cut, and a bold Song is
+// thickened by the renderer, smudging its hairlines, which no control of the
+// window shows. Titles stand out by size and place alone. The heading, the
+// program's name, takes no face of its own: the window's caption is drawn
+// by the system in its own title face, which is not one of the windows'
+// faces and differs on every desktop.
+//   labels, texts, date and time, page number -> "宋体" 10.5 pt, as the
+//     main window's labels and fields
+//   section titles ("铜排")                   -> "宋体" 12 pt
+//   the heading ("Veltrane1.0")               -> "宋体" 18 pt
+inline constexpr toolkit::FontLayout kSheetLineFont = toolkit::kSong105;
+inline constexpr toolkit::FontLayout kSheetSectionFont{"宋体", 12};
+inline constexpr toolkit::FontLayout kSheetHeadingFont{"宋体", 18};
+
 // Lays the sheet out on the pages of `device`, from the top down.
 // Every page begins with the same heading: the program's name, then
 // "日期：" with the date beside "时间：" with the time, above a rule; and
@@ -56,9 +73,8 @@ struct CalculationSheet {
 // top of the new page, marked as continued ("铜排（续）"), and a box that goes
 // on repeats its label there.
 // Lengths are in millimetres and fonts in points, so a 1200 dpi printer and
-// a 96 dpi image show the same sheet, in the windows' GB2312 faces; the main
-// window's sheet, with texts that fit their boxes, fills less than half of
-// an A4 page.
+// a 96 dpi image show the same sheet; the main window's sheet, with texts
+// that fit their boxes, fills less than half of an A4 page.
 // Read back as text, line by line:
 //   {"Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"价格 (元)", " 249.2"}}}}}
 //     -> "Veltrane1.0" / "日期：2007-11-15  时间：11:28" / "铜排" /

@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageRanges>
 #include <QPageSize>
@@ -17,12 +20,16 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -289,10 +296,78 @@ class PendingBytes : public QIODevice {
 
 // ---- One job ---------------------------------------------------------------
 
+// A message of printing's own, sized for its texts and its buttons as they
+// are drawn, in the font they have once shown:
+// - its informative text stands a sentence to a line (each line of the text
+//   whole), where QMessageBox would wrap it at the width that its first line
+//   and its buttons happen to need; only a line wider than half the screen
+//   (a long file name) still wraps;
+// - each button leaves a character's width of room on either side of its
+//   caption inside the style's frame, as a dialog's buttons do, where
+//   QPushButton's own size hint puts the focus frame against the glyphs.
+class PrintMessage : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // QMessageBox fixes its size from the layout's minimum when it is shown
+    // (and again on every change of font or text), so the minimums set here
+    // are what it sizes by.
+    KeepSentencesWhole();
+    GiveButtonsRoom();
+    QMessageBox::showEvent(event);
+  }
+
+ private:
+  void KeepSentencesWhole() {
+    // The informative text's label is QMessageBox's own; Qt 6.4 to 6.8 name
+    // it so.
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (label == nullptr || label->text().isEmpty()) {
+      return;
+    }
+    const QFontMetricsF metrics(label->font());
+    double widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QMargins margins = label->contentsMargins();
+    // Rounded up, and a pixel more: the label's text layout must not find the
+    // line a fraction too wide and break its last character off.
+    const int needed = static_cast<int>(std::ceil(widest)) + 1 + margins.left() + margins.right() +
+                       2 * label->margin();
+    const QScreen* shown = screen();
+    const int limit = shown != nullptr ? shown->availableGeometry().width() / 2 : needed;
+    label->setMinimumWidth(std::min(needed, limit));
+  }
+
+  void GiveButtonsRoom() {
+    for (QAbstractButton* button : buttons()) {
+      auto* push = qobject_cast<QPushButton*>(button);
+      if (push == nullptr) {
+        continue;
+      }
+      const QFontMetrics metrics(push->font());
+      const int room = metrics.horizontalAdvance(QChar(0x4E2D));  // "中", a character's width
+      // As QPushButton measures its size hint, with the room added to its
+      // caption.
+      QStyleOptionButton option;
+      option.initFrom(push);
+      option.text = push->text();
+      option.features = push->autoDefault() || push->isDefault() ? QStyleOptionButton::AutoDefaultButton
+                                                                 : QStyleOptionButton::None;
+      const QSize caption(metrics.horizontalAdvance(push->text()) + 2 * room, metrics.height());
+      const QSize roomy = push->style()->sizeFromContents(QStyle::CT_PushButton, &option, caption, push);
+      push->setMinimumWidth(std::max(roomy.width(), push->sizeHint().width()));
+    }
+  }
+};
+
 // A message over `parent`, modal to it, that does not wait for its answer.
 QMessageBox* OpenMessage(QWidget& parent, const char* name, QMessageBox::Icon icon,
                          const QString& text, const QString& reason) {
-  auto* message = new QMessageBox(icon, QStringLiteral("打印"), text, QMessageBox::NoButton, &parent);
+  auto* message = new PrintMessage(icon, QStringLiteral("打印"), text, QMessageBox::NoButton, &parent);
   message->setObjectName(QString::fromUtf8(name));
   message->setInformativeText(reason);
   message->setWindowModality(Qt::WindowModal);

@@ -44,6 +44,11 @@ inline constexpr int kStalledWriteSeconds = 10;
 // document's name. The dialog offers printers only; where none is installed
 // a window-modal question ("NoPrinterMessage") offers to save the pages as a
 // PDF file instead, then a save dialog ("SavePdfDialog") asks for the file.
+// The question, like every message below, is as wide as its texts need:
+// "没有可用的打印机。" and "可以把计算单保存为 PDF 文件。" each stand whole on one
+// line (only a line wider than half the screen wraps), and its buttons,
+// "保存为 PDF…" and "取消", leave a character's width of room on either side
+// of their captions, at any scale.
 // Nothing opens the chosen file before the job does, and the job opens it
 // without waiting (below). When the user cancels, nothing runs and nothing
 // is printed. When the user accepts, `layOut` lays the document out on the
