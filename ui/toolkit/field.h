@@ -92,6 +92,9 @@ class Field : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -103,6 +106,9 @@ class Field : public QLineEdit {
   int TextRoomPixels() const;
   bool TextFits() const;
   void Paste(PasteSource source);
+  bool DragGoesPastTheBound(const QDropEvent& event) const;
+  void RefuseDrag(QDropEvent& event);
+  void EndDragOver(bool restoreCaret);
   void Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
 
   const Role role_;
@@ -111,6 +117,18 @@ class Field : public QLineEdit {
   QPalette ownPalette_;
   // The focus came with a mouse press, which is still to come.
   bool clickTookFocus_ = false;
+  // A drag that the field took is over it: the caret and selection it found
+  // (the caret's end last), given back when the drag leaves, and whether the
+  // field shows its whole text for it, having no focus.
+  bool dragOver_ = false;
+  int caretBeforeDrag_ = 0;
+  int anchorBeforeDrag_ = 0;
+  bool showsTextForDrag_ = false;
+  // The characters the drag over the field would leave there, read once as
+  // it enters: the text of a drag from another program comes from that
+  // program each time it is read. Whether the field refused it.
+  qsizetype dragLanding_ = 0;
+  bool dragRefused_ = false;
   // What the last paint without the focus found, so that a repaint of an
   // unchanged field measures nothing.
   QString paintedText_;
