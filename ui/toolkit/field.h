@@ -31,7 +31,11 @@ namespace veltrane::toolkit {
 //   stay as they were, nothing is raised, and a note beside the field says
 //   why (RefusalMessage) until the user next types into it, clicks anywhere
 //   in the program, or moves the focus. The clipboard keeps its text; a
-//   dragged text stays where it came from.
+//   dragged text stays where it came from: a drag whose text would go past
+//   the bound is refused as soon as it comes over the field (no drop caret,
+//   the note at once), and a refused drop is answered IgnoreAction, so that
+//   a source that honours Move keeps what it dragged. A drag that passes
+//   over the field and leaves gives it back its caret and selection.
 // - A keystroke or input method commit that would go past the bound types
 //   nothing and beeps.
 // - No other user edit leaves it longer either (it is undone at once); Set
@@ -59,7 +63,10 @@ namespace veltrane::toolkit {
 //   small dots at a digit's middle in the room of one digit (the song faces'
 //   "…" takes two). The text itself stays whole: Get text, copying, the
 //   tooltip and the printed sheet give it all, and with the focus the field
-//   shows it for editing;
+//   shows it for editing. A drag with text that comes over such a field
+//   makes it show its whole text from the start until the drag leaves or
+//   drops, so that the drop caret and the drop go where the user sees them
+//   in that text;
 // - shows its whole text in a tooltip (FieldToolTip) when the mouse rests on
 //   it and the text is wider than the room inside the field, in a background
 //   window too; no tooltip when it fits.
