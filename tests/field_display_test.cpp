@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -500,6 +501,76 @@ TEST_F(FieldDisplayTest, AClickPutsTheCaretWhereItLandsWithoutScrolling) {
     EXPECT_LE(price->cursorPosition(), underTheMouse) << c.rule;
     EXPECT_TRUE(ViewStartsAtTheText(price)) << c.rule;
   }
+}
+
+// Sends a drag of `data` coming over `field` at `at`, as another program
+// drags: enter, then a move.
+void DragOver(QLineEdit* field, const QMimeData& data, QPoint at) {
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &move);
+}
+
+// A field without the focus that shows something other than its text (a
+// shortened figure) shows its whole text from the start as a drag comes
+// over it, drop caret and all, as a plain QLineEdit does; the text drops
+// where that caret shows, not into the digits the field hid, even when the
+// field was last typed into at the end of its text.
+TEST_F(FieldDisplayTest, ADropOnAShortenedFigureLandsWhereTheFieldShowsIt) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* width = form1.controls().Text2;
+  TypeOver(width, "1.23456789012345E+300");
+  CaretRect(width);  // painted with the caret at the end: QLineEdit's view scrolled there
+  form1.controls().Text1->setFocus();
+  const QString text = width->text();
+  const std::unique_ptr<QLineEdit> reference = Reference(width, text);
+  ASSERT_NE(Pixels(*width), Pixels(*reference));  // drawn otherwise without the focus
+  // On the right half of the "2" as the text is drawn from its start: the
+  // first pixel that a plain QLineEdit maps after it.
+  QPoint at(0, width->height() / 2);
+  while (at.x() < width->width() && reference->cursorPositionAt(at) < 3) {
+    at.rx()++;
+  }
+  ASSERT_EQ(reference->cursorPositionAt(at), 3);
+
+  QMimeData seven;
+  seven.setText(QStringLiteral("7"));
+  DragOver(width, seven, at);
+  const QImage underTheDrag = Pixels(*width);
+  EXPECT_EQ(width->cursorPosition(), 3);
+  QDropEvent drop(at, Qt::CopyAction, &seven, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(width, &drop);
+  EXPECT_EQ(Text(width), "1.273456789012345E+300");
+
+  // Under the drag the field draws what a plain QLineEdit showing the text
+  // from its start draws, but for the drop caret: a line a pixel or two
+  // wide where the caret of position 3 stands.
+  const QImage shownWhole = Pixels(*reference);
+  ASSERT_EQ(underTheDrag.size(), shownWhole.size());
+  std::vector<int> caretColumns;
+  for (int x = 0; x < shownWhole.width(); ++x) {
+    for (int y = 0; y < shownWhole.height(); ++y) {
+      if (underTheDrag.pixel(x, y) != shownWhole.pixel(x, y)) {
+        caretColumns.push_back(x);
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(caretColumns.empty());
+  EXPECT_LE(caretColumns.back() - caretColumns.front(), 1);
+  reference->setCursorPosition(3);
+  const QRect caretOf3 = reference->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_LE(std::abs(caretColumns.front() - caretOf3.center().x()), 2)
+      << caretColumns.front() << " against " << caretOf3.center().x();
+  QDragLeaveEvent leave;
+
+  // A drag that only passes leaves the field as it was, shortened again.
+  const QImage before = Pixels(*width);
+  DragOver(width, seven, at);
+  QApplication::sendEvent(width, &leave);
+  EXPECT_EQ(Pixels(*width), before);
+  EXPECT_EQ(Text(width), "1.273456789012345E+300");
 }
 
 // The field the user types into shows where the typing goes; a rewrite by

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,53 @@ void DropOnto(QLineEdit* field, const QString& text) {
 // Drops the text behind the end of the field's text.
 void DropAtEnd(QLineEdit* field, const QString& text) {
   DropAt(field, text, QPointF(field->width() - 4, field->height() / 2.0));
+}
+
+// What a program dragging text onto a field is told. The drag's events go
+// to the field's window as a platform plugin hands them to Qt: QWidgetWindow
+// finds the widget under the mouse, sends it the enter and leave events,
+// and Qt's drag manager routes the moves and the drop to the widget that
+// took the drag; a move comes already accepted with the last action taken,
+// as Qt sends it. (Qt's offscreen platform has no drag of its own: there
+// QDrag::exec answers IgnoreAction at once and delivers nothing.)
+struct DragAnswers {
+  Qt::DropAction lastMove = Qt::IgnoreAction;  // the answer to the last move before the drop
+  Qt::DropAction drop = Qt::IgnoreAction;
+  bool noteWhileHovering = false;
+  // What the source learns: the drop's answer, or where that refuses, the
+  // last move's, as a Qt source on X11 takes it. A source told Move
+  // deletes what it dragged.
+  Qt::DropAction Told() const { return drop != Qt::IgnoreAction ? drop : lastMove; }
+};
+
+// Drags `text`, offering Copy and Move as editors do, into the field's
+// window at its left edge, onto the field at `at`, and drops it there; with
+// Shift held, which asks for a move (as a Qt source on X11 asks by itself).
+DragAnswers DragFromAnotherProgram(QLineEdit* field, const QString& text, QPoint at) {
+  QWindow* window = field->window()->windowHandle();
+  QMimeData data;
+  data.setText(text);
+  constexpr Qt::DropActions kOffered = Qt::CopyAction | Qt::MoveAction;
+  const QPoint onTheField = field->mapTo(field->window(), at);
+  QDragEnterEvent enter(QPoint(0, onTheField.y()), kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(window, &enter);
+  Qt::DropAction taken = enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+  for (const QPoint& point : {onTheField - QPoint(1, 0), onTheField}) {
+    QDragMoveEvent move(point, kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    if (taken != Qt::IgnoreAction) {
+      move.setDropAction(taken);
+      move.accept();
+    }
+    QApplication::sendEvent(window, &move);
+    taken = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+  }
+  DragAnswers answers;
+  answers.lastMove = taken;
+  answers.noteWhileHovering = RefusalNote(field) != nullptr;
+  QDropEvent drop(onTheField, kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(window, &drop);
+  answers.drop = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  return answers;
 }
 
 class FieldEntryTest : public testkit::FieldWindowsTest {};
@@ -298,6 +346,54 @@ TEST_F(FieldEntryTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
     c.field->setFocus();
     QTest::keyClick(c.field, Qt::Key_Home);
     EXPECT_EQ(RefusalNote(c.field), nullptr) << c.rule;
+  }
+}
+
+// A drop past the bound, dragged from an editor that deletes what it moved,
+// is refused as the drag comes over the field: the field takes neither the
+// drag nor the drop, says why at once, and the editor is told that nothing
+// was dropped, so that it keeps its text. A drag that fits is taken and
+// moved as before.
+TEST_F(FieldEntryTest, ADragPastTheBoundIsRefusedAsItHoversAndTheSourceKeepsItsText) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* width = form1.controls().Text2;  // 铜排宽度
+  struct Case {
+    const char* rule;
+    QString dragged;
+    QString held;
+    Qt::DropAction told;
+    QString fieldAfter;
+  };
+  const std::array cases = {
+      Case{"one character past the bound", QString(kBound + 1, u'4'), "40", Qt::IgnoreAction, "40"},
+      Case{"together with the text already there", QString(kBound - 1, u'4'), "40", Qt::IgnoreAction, "40"},
+      Case{"a figure that fits, moved", "25", "", Qt::MoveAction, "25"},
+  };
+  for (const Case& c : cases) {
+    testkit::ActivateWindow(form1.form());
+    form1.controls().Text1->setFocus();  // hides the note of the case before
+    toolkit::SetText(width, c.held.toStdString());
+    const bool couldUndo = width->isUndoAvailable();
+    const int caret = width->cursorPosition();
+    const QSignalSpy changes(width, &QLineEdit::textChanged);
+    const DragAnswers answers =
+        DragFromAnotherProgram(width, c.dragged, QPoint(width->width() - 4, width->height() / 2));
+    EXPECT_EQ(answers.Told(), c.told) << c.rule;
+    EXPECT_EQ(width->text(), c.fieldAfter) << c.rule;
+    EXPECT_EQ(changes.count(), c.told == Qt::IgnoreAction ? 0 : 1) << c.rule;
+    if (c.told != Qt::IgnoreAction) {
+      EXPECT_FALSE(answers.noteWhileHovering) << c.rule;
+      continue;
+    }
+    EXPECT_EQ(answers.lastMove, Qt::IgnoreAction) << c.rule;
+    EXPECT_EQ(answers.drop, Qt::IgnoreAction) << c.rule;
+    EXPECT_TRUE(answers.noteWhileHovering) << c.rule;
+    EXPECT_EQ(width->isUndoAvailable(), couldUndo) << c.rule;
+    EXPECT_EQ(width->cursorPosition(), caret) << c.rule;
+    QLabel* note = RefusalNote(width);
+    ASSERT_NE(note, nullptr) << c.rule;
+    EXPECT_TRUE(note->text().startsWith("拖放的文本有 ")) << c.rule;
+    EXPECT_TRUE(note->text().endsWith("所以没有放入。")) << c.rule;
   }
 }
 

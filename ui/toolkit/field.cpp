@@ -342,7 +342,7 @@ bool Field::event(QEvent* event) {
 // selection. Head and tail stand where QLineEdit would put them with a
 // digit in the mark's place.
 void Field::paintEvent(QPaintEvent* event) {
-  if (!IsTextField() || hasFocus()) {
+  if (!IsTextField() || hasFocus() || showsTextForDrag_) {
     QLineEdit::paintEvent(event);
     return;
   }
@@ -528,25 +528,125 @@ void Field::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
+// ---- Drag and drop ---------------------------------------------------------
+//
+// A drag that would take the field past the bound is refused as it comes
+// over the field, not only at the drop: a source is told what became of its
+// text by the answers to the drag's moves as well as to the drop (on X11 a
+// Qt source takes the last move's answer when the drop's tells it nothing
+// it can use), and a source told Move deletes what it dragged.
+//
+// A field without the focus may draw a shortened text, whose glyphs stand
+// where other characters of its text are; QLineEdit maps the mouse into the
+// text it lays out, scrolled as it was last painted with the focus. So a
+// drag that the field takes makes it show its whole text from the start, as
+// the focus does, before QLineEdit puts the drop caret under the mouse: the
+// text lands where the caret shows.
+
+// Whether the drag, dropped with the action it proposes now, would leave
+// more than the bound: a text moved within the field leaves it as long.
+bool Field::DragGoesPastTheBound(const QDropEvent& event) const {
+  if (event.source() == this && event.dropAction() == Qt::MoveAction) {
+    return false;
+  }
+  return GoesPastTheBound(text(), {}, dragLanding_);
+}
+
+// The drag is told it cannot drop here; the first time a drag is refused,
+// the note says why.
+void Field::RefuseDrag(QDropEvent& event) {
+  event.setDropAction(Qt::IgnoreAction);
+  event.ignore();
+  EndDragOver(/*restoreCaret=*/true);
+  if (!dragRefused_) {
+    dragRefused_ = true;
+    Refuse(dragLanding_, CodePoints(text()), /*dropped=*/true, /*fromClipboard=*/false);
+  }
+}
+
+// The drag leaves or is refused, with the field as it found it; or it
+// dropped, and the caret stays where the text landed.
+void Field::EndDragOver(bool restoreCaret) {
+  if (!dragOver_) {
+    return;
+  }
+  dragOver_ = false;
+  // QLineEdit's drop caret goes.
+  QDragLeaveEvent leave;
+  QLineEdit::dragLeaveEvent(&leave);
+  if (restoreCaret) {
+    if (anchorBeforeDrag_ == caretBeforeDrag_) {
+      setCursorPosition(caretBeforeDrag_);
+    } else {
+      setSelection(anchorBeforeDrag_, caretBeforeDrag_ - anchorBeforeDrag_);
+    }
+  }
+  if (showsTextForDrag_) {
+    showsTextForDrag_ = false;
+    update();
+  }
+}
+
+void Field::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  const bool carriesText = data != nullptr && data->hasText();
+  dragLanding_ = carriesText ? LandingLength(data->text()) : 0;
+  dragRefused_ = false;
+  dragOver_ = false;
+  if (!carriesText) {
+    QLineEdit::dragEnterEvent(event);  // which refuses it
+    return;
+  }
+  caretBeforeDrag_ = cursorPosition();
+  anchorBeforeDrag_ = caretBeforeDrag_;
+  if (hasSelectedText()) {
+    anchorBeforeDrag_ = caretBeforeDrag_ == selectionStart() ? selectionEnd() : selectionStart();
+  }
+  dragOver_ = true;
+  if (DragGoesPastTheBound(*event)) {
+    RefuseDrag(*event);
+    return;
+  }
+  if (IsTextField() && !hasFocus()) {
+    showsTextForDrag_ = true;
+    setCursorPosition(0);
+    SettleScroll(*this);
+  }
+  QLineEdit::dragEnterEvent(event);
+}
+
+// Ctrl pressed on the way makes a move of the field's own text a copy,
+// which may go past the bound.
+void Field::dragMoveEvent(QDragMoveEvent* event) {
+  if (DragGoesPastTheBound(*event)) {
+    RefuseDrag(*event);
+    return;
+  }
+  QLineEdit::dragMoveEvent(event);
+}
+
+void Field::dragLeaveEvent(QDragLeaveEvent* event) {
+  EndDragOver(/*restoreCaret=*/true);
+  QLineEdit::dragLeaveEvent(event);
+}
+
 // A drop inserts where it lands; a drop from outside leaves the field's
 // text whole (QLineEdit drops the selection, not the selected text).
+// Checked again here: a drop can come without the drag's enter.
 void Field::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
   const bool fromItself = event->source() == this;
   if (data == nullptr || !data->hasText() || (fromItself && event->dropAction() == Qt::MoveAction)) {
     // Nothing to clean, or the text moves within the field: no longer.
     QLineEdit::dropEvent(event);
+    EndDragOver(/*restoreCaret=*/false);
     return;
   }
   const QString dropped = data->text();
-  const qsizetype landing = LandingLength(dropped);
-  if (GoesPastTheBound(text(), {}, landing)) {
-    // QLineEdit showed a caret where the text would land; take it away.
-    QDragLeaveEvent leave;
-    QLineEdit::dragLeaveEvent(&leave);
-    event->setDropAction(Qt::IgnoreAction);
-    event->ignore();
-    Refuse(landing, CodePoints(text()), /*dropped=*/true, /*fromClipboard=*/false);
+  dragLanding_ = LandingLength(dropped);
+  if (GoesPastTheBound(text(), {}, dragLanding_)) {
+    dragRefused_ = false;  // the note shows again for this drop
+    RefuseDrag(*event);
     return;
   }
   const QString cleaned = BlanksForTabsAndLineEnds(dropped);
@@ -566,6 +666,7 @@ void Field::dropEvent(QDropEvent* event) {
   event->setDropAction(landed.dropAction());
   event->setAccepted(landed.isAccepted());
   EndUndoStep(*this);
+  EndDragOver(/*restoreCaret=*/false);
 }
 
 // QLineEdit's own menu, its 粘贴 taking the path of Ctrl+V. A combo box

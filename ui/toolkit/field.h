@@ -31,7 +31,11 @@ namespace veltrane::toolkit {
 //   stay as they were, nothing is raised, and a note beside the field says
 //   why (RefusalMessage) until the user next types into it, clicks anywhere
 //   in the program, or moves the focus. The clipboard keeps its text; a
-//   dragged text stays where it came from.
+//   dragged text stays where it came from: a drag whose text would go past
+//   the bound is refused as soon as it comes over the field (no drop caret,
+//   the note at once), and a refused drop is answered IgnoreAction, so that
+//   a source that honours Move keeps what it dragged. A drag that passes
+//   over the field and leaves gives it back its caret and selection.
 // - A keystroke or input method commit that would go past the bound types
 //   nothing and beeps.
 // - No other user edit leaves it longer either (it is undone at once); Set
@@ -59,7 +63,10 @@ namespace veltrane::toolkit {
 //   small dots at a digit's middle in the room of one digit (the song faces'
 //   "…" takes two). The text itself stays whole: Get text, copying, the
 //   tooltip and the printed sheet give it all, and with the focus the field
-//   shows it for editing;
+//   shows it for editing. A drag with text that comes over such a field
+//   makes it show its whole text from the start until the drag leaves or
+//   drops, so that the drop caret and the drop go where the user sees them
+//   in that text;
 // - shows its whole text in a tooltip (FieldToolTip) when the mouse rests on
 //   it and the text is wider than the room inside the field, in a background
 //   window too; no tooltip when it fits.
@@ -92,6 +99,9 @@ class Field : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -103,6 +113,9 @@ class Field : public QLineEdit {
   int TextRoomPixels() const;
   bool TextFits() const;
   void Paste(PasteSource source);
+  bool DragGoesPastTheBound(const QDropEvent& event) const;
+  void RefuseDrag(QDropEvent& event);
+  void EndDragOver(bool restoreCaret);
   void Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
 
   const Role role_;
@@ -111,6 +124,18 @@ class Field : public QLineEdit {
   QPalette ownPalette_;
   // The focus came with a mouse press, which is still to come.
   bool clickTookFocus_ = false;
+  // A drag that the field took is over it: the caret and selection it found
+  // (the caret's end last), given back when the drag leaves, and whether the
+  // field shows its whole text for it, having no focus.
+  bool dragOver_ = false;
+  int caretBeforeDrag_ = 0;
+  int anchorBeforeDrag_ = 0;
+  bool showsTextForDrag_ = false;
+  // The characters the drag over the field would leave there, read once as
+  // it enters: the text of a drag from another program comes from that
+  // program each time it is read. Whether the field refused it.
+  qsizetype dragLanding_ = 0;
+  bool dragRefused_ = false;
   // What the last paint without the focus found, so that a repaint of an
   // unchanged field measures nothing.
   QString paintedText_;
