@@ -9,10 +9,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 #include "ui/toolkit/field_text.h"
 #include "ui/toolkit/units.h"
+
+class QTextLayout;
 
 namespace veltrane::toolkit {
 
@@ -33,7 +36,8 @@ namespace veltrane::toolkit {
 //   in the program, or moves the focus. The clipboard keeps its text; a
 //   dragged text stays where it came from.
 // - A keystroke or input method commit that would go past the bound types
-//   nothing and beeps.
+//   nothing, and the same note says why (FullFieldMessage): a beep alone
+//   goes unheard with the sound off.
 // - No other user edit leaves it longer either (it is undone at once); Set
 //   text alone writes what it is given, and no figure comes near the bound.
 // - Alt with a letter, digit or sign types nothing (IsAltWithCharacter);
@@ -102,8 +106,11 @@ class Field : public QLineEdit {
   bool IsTextField() const { return role_ == Role::TextField; }
   int TextRoomPixels() const;
   bool TextFits() const;
+  void Shorten(const QString& text, int room);
+  void MarkWhereTextGoesOn();
   void Paste(PasteSource source);
   void Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
+  void ShowNote(const QString& message);
 
   const Role role_;
   QString warning_;
@@ -117,7 +124,12 @@ class Field : public QLineEdit {
   int paintedRoom_ = -1;
   QFont paintedFont_;
   bool fits_ = true;
-  ShortenedFigure shortened_;
+  QString fittedFigure_;  // a figure as it fits its room; empty for a text that is no figure
+  ShortenedFigure shortened_;  // a text that is no figure, cut
+  // The text with the focus laid out once, not at every blink of the caret.
+  QString focusText_;
+  QFont focusFont_;
+  std::unique_ptr<QTextLayout> focusLayout_;
   // The note on a refused paste or drop: a child of the window, so that it
   // can stand over the controls below the field; the field deletes it.
   QPointer<RefusalNote> note_;

@@ -60,6 +60,11 @@ QString BlanksForTabsAndLineEnds(const QString& text);
 //                               个字符的限度，所以没有粘贴。剪贴板里的文本没有改变。"
 QString RefusalMessage(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
 
+// The note beside a field that is full when a key or an input method
+// would type more into it.
+//   -> "本栏最多 20,000 个字符，已经满了，所以没有输入。请先删去或选中一些字符再输入。"
+QString FullFieldMessage();
+
 // ---- Keys ------------------------------------------------------------------
 
 // Whether a key press with this text and these modifiers types its text, as
