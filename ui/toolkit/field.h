@@ -55,15 +55,20 @@ namespace veltrane::toolkit {
 //   it leaves the caret at the end of the new text), and the view follows
 //   the caret as QLineEdit's does;
 // - when it does not have the keyboard focus (its window in the background
-//   included) and its text is wider than its room, draws the text shortened
-//   (ShortenedText): as much of the start as fits, a cut mark, and the
-//   exponent when the text ends in one ("1.31851850665185E+297" ->
-//   "1.3185⋯E+297" with room for 12 digits), so that no figure reads smaller
-//   than it is and no glyph is cut at the right edge. The mark is three
-//   small dots at a digit's middle in the room of one digit (the song faces'
-//   "…" takes two). The text itself stays whole: Get text, copying, the
-//   tooltip and the printed sheet give it all, and with the focus the field
-//   shows it for editing;
+//   included) and its text is wider than its room, draws it shortened, so
+//   that what is read is never another number: a figure as FitFigure fits
+//   it, its decimals rounded or in the exponent form, never a cut integer
+//   (" 21175.04231" -> "21175.04" in the price's 59 px,
+//   "1.31851850665185E+297" -> "1.3E+297", "2000001" -> "2E+06" in seven
+//   digits' room); a text that is no figure cut (ShortenedText), as much of
+//   its start as fits, a small solid triangle pointing on in the room of
+//   one digit, and the exponent when the text ends in one. No glyph is cut
+//   at the right edge;
+// - with the focus shows its real text for editing, as QLineEdit does, and
+//   the same triangle, pointing out, at an edge past which the text goes
+//   on, on ground cleared from the last glyph that shows whole;
+// - keeps its text whole whatever it draws: Get text, copying, the tooltip
+//   and the printed sheet give it all;
 // - shows its whole text in a tooltip (FieldToolTip) when the mouse rests on
 //   it and the text is wider than the room inside the field, in a background
 //   window too; no tooltip when it fits.

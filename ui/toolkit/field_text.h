@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: what a text field does with its text that needs no widget: the
 // most characters it holds and a text measured against that, tabs and line
-// ends as blanks, the note on a refused paste, the keys that type, the
-// shortened figure of a field without the focus, and its tooltip. The field
+// ends as blanks, the note on a refused paste or a full field, the keys
+// that type, a text cut in a field without the focus, and its tooltip. The field
 // class (field.h) draws and takes text with these; nothing here needs a
 // window, a font or an application object.
 #pragma once
@@ -110,12 +110,12 @@ struct ShortenedFigure {
 // The width in pixels of a text as the field lays it out.
 using TextWidthFunction = std::function<qreal(const QString& text)>;
 
-// What a field without the focus shows of a text wider than its `room`
+// What a field without the focus shows of a text that is no figure (a
+// figure is shown as FitFigure fits it) and is wider than its `room`
 // (pixels): as much of the start as fits, broken between characters as a
 // reader sees them, then the cut mark (`markWidth` pixels wide), then the
-// exponent when the text ends in one and there is room for it. A figure
-// read off the field never seems smaller than it is, and no glyph is cut at
-// the right edge. With every character and the mark 7 px wide, as digits,
+// exponent when the text ends in one and there is room for it. No glyph is
+// cut at the right edge. With every character and the mark 7 px wide, as digits,
 // signs, "." and "E" are in the fields' 10.5 pt song face at 96 dpi, the
 // price field's 59 px of room and in 85 px:
 //   " 21175.04231"           in 59 px -> " 21175." mark
