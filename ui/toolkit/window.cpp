@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 
@@ -193,7 +194,9 @@ class DialogsOnScreen : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched->isWidgetType()) {
       auto* dialog = qobject_cast<QDialog*>(watched);
-      if (dialog != nullptr && dialog->isWindow() && dialog->isVisible() && !fitting_) {
+      // A resize before the dialog is shown is fitted when it shows.
+      if (dialog != nullptr && dialog->isWindow() && !fitting_ &&
+          (event->type() == QEvent::Show || dialog->isVisible())) {
         // Resizing and moving raise events of their own, which find it fitted.
         fitting_ = true;
         FitIntoScreen(*dialog);
@@ -210,8 +213,12 @@ class DialogsOnScreen : public QObject {
 }  // namespace
 
 void KeepDialogsOnScreen() {
-  if (qApp != nullptr && qApp->findChild<DialogsOnScreen*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-    qApp->installEventFilter(new DialogsOnScreen(qApp));
+  // One watch for the application, which deletes it (and a later
+  // application gets its own).
+  static QPointer<DialogsOnScreen> watch;
+  if (qApp != nullptr && watch == nullptr) {
+    watch = new DialogsOnScreen(qApp);
+    qApp->installEventFilter(watch);
   }
 }
 
