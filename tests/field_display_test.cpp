@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Veltrane: a field shows the start of a long text however it is reached,
-// and without the focus a mark of a digit's width where a figure is cut:
-// drawn against a plain QLineEdit showing the same glyphs, at 1 and 2
-// device pixels a pixel; the caret a click or typing puts.
+// Veltrane: a field shows the start of a long text however it is reached;
+// without the focus a figure too wide for it rounded to what fits, and any
+// other text cut with a mark of a digit's width; with the focus a mark at
+// the edge where the text goes on. Drawn against a plain QLineEdit showing
+// the same glyphs, at 1 and 2 device pixels a pixel; the caret a click or
+// typing puts.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -15,8 +17,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +30,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/form4.h"
+#include "ui/toolkit/figure_fit.h"
 #include "ui/toolkit/texts.h"
 
 namespace veltrane {
@@ -80,7 +87,8 @@ QString WithDigitForMark(const Shown& shown) {
 }
 
 // What a field without the focus should draw: its text when a QLineEdit of
-// its size shows it whole; otherwise the longest start that shows whole
+// its size shows it whole; a figure as FitFigure fits it into what a plain
+// QLineEdit shows whole; any other text, the longest start that shows whole
 // with the mark (a digit's width) and the exponent that ends the text after
 // it, or, when even the mark and the exponent leave no room, the longest
 // start with the mark alone.
@@ -88,6 +96,13 @@ Shown ShortenedAsExpected(const QLineEdit* field) {
   const QString text = field->text();
   if (ShowsWhole(field, text)) {
     return {text, {}, false};
+  }
+  const std::optional<std::string> figure =
+      toolkit::FitFigure(text.toStdString(), [field](std::string_view candidate) {
+        return ShowsWhole(field, QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size())));
+      });
+  if (figure) {
+    return {QString::fromStdString(*figure), {}, false};
   }
   static const QRegularExpression kExponent(QStringLiteral("(?<=[0-9.])[Ee][+-]?[0-9]+$"));
   const QString exponent = kExponent.match(text).captured();
@@ -101,6 +116,34 @@ Shown ShortenedAsExpected(const QLineEdit* field) {
     }
   }
   return {};
+}
+
+// Whether `shown`, read as a person reads a number, is `figure` itself or
+// the figure rounded at the last digit shown: within half a unit of that
+// digit, of the figure's sign, not zero for a figure that is not, and with
+// nothing in it but a sign, digits, one point and one exponent.
+::testing::AssertionResult ReadsAsTheFigure(const QString& figure, const QString& shown) {
+  static const QRegularExpression kNumber(QStringLiteral("^ *[+-]?[0-9]+(\\.[0-9]*)?(E[+-][0-9]+)?$"));
+  if (shown == figure) {
+    return ::testing::AssertionSuccess();
+  }
+  if (!kNumber.match(shown).hasMatch()) {
+    return ::testing::AssertionFailure() << '"' << shown.toStdString() << "\" is no figure";
+  }
+  const double value = std::strtod(figure.toStdString().c_str(), nullptr);
+  const std::string text = shown.toStdString();
+  const double read = std::strtod(text.c_str(), nullptr);
+  const std::size_t e = text.find('E');
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int power = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+  const double unit = std::pow(10.0, power - decimals);
+  if (std::fabs(read - value) > unit / 2 * (1 + 1e-9) || std::signbit(read) != std::signbit(value) ||
+      (read == 0) != (value == 0)) {
+    return ::testing::AssertionFailure() << '"' << text << "\" does not read as " << figure.toStdString();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // The runs of consecutive indices in `inked`, as [first, last] pairs.
@@ -117,13 +160,71 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked) {
   return runs;
 }
 
+// Ink: far from the field's ground, in the text colour or its blend with
+// the ground at a glyph's thin edges.
+bool Inked(const QImage& image, int x, int y, const QColor& ground) {
+  const QColor pixel(image.pixel(x, y));
+  return std::max({std::abs(pixel.red() - ground.red()), std::abs(pixel.green() - ground.green()),
+                   std::abs(pixel.blue() - ground.blue())}) >= 96;
+}
+
+// Whether the ink of `image` in the columns [first, last] is the mark: a
+// solid triangle in `color` pointing the given way, each column one run of
+// rows one pixel shorter at each end than the one before it down to a
+// single pixel at the tip, at least half a digit high (never a minus sign
+// or a point) and within the digit's rows `digitTop` to `digitBottom`.
+::testing::AssertionResult IsTriangle(const QImage& image, int first, int last, const QColor& ground,
+                                      const QColor& color, bool pointingRight, int digitTop,
+                                      int digitBottom) {
+  std::vector<std::pair<int, int>> columns;  // each inked column's rows
+  std::vector<bool> inkedColumns(image.width());
+  // Only the digit's rows: the frame above and below (which shows the focus
+  // in some styles) is none of the mark's.
+  for (int x = first; x <= last; ++x) {
+    std::vector<bool> rows(image.height());
+    for (int y = digitTop; y <= digitBottom; ++y) {
+      if (Inked(image, x, y, ground)) {
+        if (QColor(image.pixel(x, y)) != color) {
+          return ::testing::AssertionFailure() << "the mark is not in the text colour";
+        }
+        rows[y] = true;
+      }
+    }
+    const auto runs = Runs(rows);
+    if (runs.size() > 1) {
+      return ::testing::AssertionFailure() << "a column of the mark in " << runs.size() << " pieces";
+    }
+    if (runs.size() == 1) {
+      inkedColumns[x] = true;
+      columns.push_back(runs[0]);
+    }
+  }
+  if (Runs(inkedColumns).size() != 1 || columns.size() < 3) {
+    return ::testing::AssertionFailure() << "a mark of " << columns.size() << " columns in "
+                                         << Runs(inkedColumns).size() << " pieces";
+  }
+  if (!pointingRight) {
+    std::reverse(columns.begin(), columns.end());
+  }
+  for (std::size_t i = 1; i < columns.size(); ++i) {
+    if (columns[i].first != columns[i - 1].first + 1 || columns[i].second != columns[i - 1].second - 1) {
+      return ::testing::AssertionFailure() << "not a triangle at its column " << i;
+    }
+  }
+  const int height = columns.front().second - columns.front().first + 1;
+  if (columns.back().first != columns.back().second || 2 * height < digitBottom - digitTop + 1 ||
+      columns.front().first < digitTop || columns.front().second > digitBottom) {
+    return ::testing::AssertionFailure() << "the mark on rows " << columns.front().first << " to "
+                                         << columns.front().second << ", the digit on " << digitTop << " to "
+                                         << digitBottom;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Whether `image` (the field's pixels, at `scale` device pixels a pixel)
 // draws `shown`. Uncut: the pixels of a plain QLineEdit showing the text.
 // Cut: the pixels of a plain QLineEdit showing the head, a digit and the
-// tail, but for the columns of that digit, where three dots stand in the
-// text colour, side by side, each as wide as it is high, within the
-// digit's height and clear of its lowest quarter, where a decimal point
-// sits.
+// tail, but for the columns of that digit, where the mark stands.
 ::testing::AssertionResult DrawsImage(const QImage& image, const QImage& reference, const Shown& shown,
                                       const QLineEdit* field, qreal scale) {
   if (!shown.cut) {
@@ -150,49 +251,23 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked) {
                                          << " differ from the reference, more than a digit's "
                                          << digitDevice;
   }
-  // The digit's rows in the reference, and the mark's ink in the field,
-  // within the digit's place.
-  const QColor text = field->palette().text().color();
-  // Ink: far from the field's ground, in the text colour or its blend with
-  // the ground at a glyph's thin edges.
+  // The digit's rows in the reference.
   const QColor ground = field->palette().base().color();
-  const auto inked = [&ground](const QImage& from, int x, int y) {
-    const QColor pixel(from.pixel(x, y));
-    return std::max({std::abs(pixel.red() - ground.red()), std::abs(pixel.green() - ground.green()),
-                     std::abs(pixel.blue() - ground.blue())}) >= 96;
-  };
-  std::vector<bool> digitRows(image.height()), markRows(image.height()), markColumns(image.width());
+  std::vector<bool> digitRows(image.height());
   for (int y = 0; y < image.height(); ++y) {
     for (int x = first; x <= last; ++x) {
-      digitRows[y] = digitRows[y] || inked(reference, x, y);
-      if (inked(image, x, y)) {
-        if (QColor(image.pixel(x, y)) != text) {
-          return ::testing::AssertionFailure() << shown.ToString() << ": the mark is not in the text colour";
-        }
-        markRows[y] = true;
-        markColumns[x] = true;
-      }
+      digitRows[y] = digitRows[y] || Inked(reference, x, y, ground);
     }
   }
   const auto digit = Runs(digitRows);
-  const auto dots = Runs(markColumns);
-  const auto rows = Runs(markRows);
-  if (digit.empty() || dots.size() != 3 || rows.size() != 1) {
-    return ::testing::AssertionFailure() << shown.ToString() << ": " << dots.size() << " dots in "
-                                         << rows.size() << " bands of rows";
+  if (digit.empty()) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": no digit in the reference";
   }
-  const int height = rows[0].second - rows[0].first + 1;
-  for (const auto& [left, right] : dots) {
-    if (right - left + 1 != height) {
-      return ::testing::AssertionFailure() << shown.ToString() << ": a dot not square";
-    }
-  }
-  const int digitTop = digit.front().first;
-  const int digitBottom = digit.back().second;
-  if (rows[0].first < digitTop || 4 * (rows[0].second - digitTop) >= 3 * (digitBottom - digitTop + 1)) {
-    return ::testing::AssertionFailure() << shown.ToString() << ": the dots on rows " << rows[0].first
-                                         << " to " << rows[0].second << ", the digit on " << digitTop
-                                         << " to " << digitBottom;
+  ::testing::AssertionResult triangle = IsTriangle(image, first, last, ground, field->palette().text().color(),
+                                                   /*pointingRight=*/true, digit.front().first,
+                                                   digit.back().second);
+  if (!triangle) {
+    return ::testing::AssertionFailure() << shown.ToString() << ": " << triangle.message();
   }
   return ::testing::AssertionSuccess();
 }
@@ -228,23 +303,24 @@ bool ViewStartsAtTheText(QLineEdit* field) {
 
 class FieldDisplayTest : public testkit::FieldWindowsTest {};
 
-TEST_F(FieldDisplayTest, RodPriceWiderThanItsFieldShowsItsFirstDigitsAndACut) {
+TEST_F(FieldDisplayTest, RodPriceWiderThanItsFieldReadsToTheFen) {
   Form1& form1 = OpenForm1();
   QLineEdit* price = LongRodPrice(form1);
   ASSERT_EQ(Text(price), " 21175.04231");
   ASSERT_TRUE(WiderThanTheField(price));
   const Shown shown = ShortenedAsExpected(price);
-  // The song face's digits and "." are 7 px wide, as is the mark: the
-  // price's 59 px of room hold its integer digits and the decimal point.
-  EXPECT_EQ(shown.head, " 21175.");
-  EXPECT_TRUE(shown.cut && shown.tail.isEmpty()) << shown.ToString();
+  // The song face's digits and "." are 7 px wide: the price's 59 px of room
+  // hold eight of them, without the blank before the figure.
+  EXPECT_EQ(shown.head, "21175.04");
+  EXPECT_FALSE(shown.cut) << shown.ToString();
   EXPECT_TRUE(Draws(price, shown));
 }
 
-// The mark takes no more room than a digit: a field just wide enough for
-// a start, a digit and the exponent shows that start; a pixel narrower, one
-// character less. The same at 200 %, where the dots stay whole device
-// pixels.
+// A text that is no figure (a comma for the decimal point, as typed on a
+// European keyboard) is cut, and the mark takes no more room than a digit:
+// a field just wide enough for a start, a digit and the exponent shows that
+// start; a pixel narrower, one character less. The same at 200 %, where the
+// mark stays whole device pixels.
 TEST_F(FieldDisplayTest, TheCutMarkTakesTheRoomOfOneDigit) {
   Form1& form1 = OpenForm1();
   form1.controls().Command1->setFocus();
@@ -259,25 +335,24 @@ TEST_F(FieldDisplayTest, TheCutMarkTakesTheRoomOfOneDigit) {
     }
     return plain->width() + 1;
   };
-  // Room for "1.3185", a digit and "E+297"; for "-191350" and a digit.
-  // Measured, not taken as the field's: the widths of the sign, the point
+  // Room for "1,3185", a digit and "E+297"; for "-19,135" and a digit.
+  // Measured, not taken as the field's: the widths of the sign, the comma
   // and the letters differ with the font engine's hinting.
-  const int exponentRoom = fitting("1.31850E+297");
-  const int negativeRoom = fitting("-1913500");
+  const int exponentRoom = fitting("1,31850E+297");
+  const int negativeRoom = fitting("-19,1350");
   struct Case {
     const char* rule;
     QString text;
     int width;
     Shown expected;
   };
-  const QString exponent = "1.31851850665185E+297";
-  const QString negative = "-19135000.318";
+  const QString exponent = "1,31851850665185E+297";
+  const QString negative = "-19,135,000.318";
   const std::array cases = {
-      Case{"room for the start, the mark and the exponent", exponent, exponentRoom, {"1.3185", "E+297", true}},
-      Case{"a pixel less: one digit less", exponent, exponentRoom - 1, {"1.318", "E+297", true}},
-      Case{"the weight field's own width", exponent, weight->width(), {"1.", "E+297", true}},
-      Case{"a negative figure: room for its start and the mark", negative, negativeRoom, {"-191350", "", true}},
-      Case{"a negative figure a pixel narrower", negative, negativeRoom - 1, {"-19135", "", true}},
+      Case{"room for the start, the mark and the exponent", exponent, exponentRoom, {"1,3185", "E+297", true}},
+      Case{"a pixel less: one digit less", exponent, exponentRoom - 1, {"1,318", "E+297", true}},
+      Case{"a negative text: room for its start and the mark", negative, negativeRoom, {"-19,135", "", true}},
+      Case{"a negative text a pixel narrower", negative, negativeRoom - 1, {"-19,13", "", true}},
   };
   for (const Case& c : cases) {
     toolkit::SetText(weight, c.text.toStdString());
@@ -289,6 +364,63 @@ TEST_F(FieldDisplayTest, TheCutMarkTakesTheRoomOfOneDigit) {
     const std::unique_ptr<QLineEdit> reference = Reference(weight, WithDigitForMark(shown));
     EXPECT_TRUE(DrawsImage(PixelsAtScale(*weight, 2), PixelsAtScale(*reference, 2), shown, weight, 2))
         << c.rule << " at 200 %";
+  }
+}
+
+// The figures people meet and the extremes, in every field's own room:
+// drawn as a plain field draws the figure rounded to what fits, which reads
+// as the figure (never a cut integer, never a mark), at 100 % and 200 %.
+TEST_F(FieldDisplayTest, EveryFigureReadsRightInEveryFieldsRoom) {
+  Form1& form1 = OpenForm1();
+  form1.controls().Command1->setFocus();
+  std::vector<QLineEdit*> fields;
+  for (int i = 1; i <= 11; ++i) {
+    fields.push_back(Control<QLineEdit>(form1, ("Text" + std::to_string(i)).c_str()));
+  }
+  Form4& form4 = OpenForm4();
+  form4.controls().Command1->setFocus();
+  for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text2.data(),
+                           form4.controls().Text3.data(), form4.controls().Text4.data()}) {
+    fields.push_back(field);
+  }
+  const std::array<QString, 8> figures = {" 21175.04231",  "1.31851850665185E+297", "-19135000.318",
+                                          "1778932.933",   "-9.930232E+08",         " 9.22962954656295E+298",
+                                          "2000001",       "0.000012345678901e-5"};
+  for (QLineEdit* field : fields) {
+    for (const QString& figure : figures) {
+      const std::string rule = field->window()->objectName().toStdString() + "." +
+                               field->objectName().toStdString() + " \"" + figure.toStdString() + "\"";
+      toolkit::SetText(field, figure.toStdString());
+      const Shown shown = ShortenedAsExpected(field);
+      EXPECT_FALSE(shown.cut) << rule;
+      EXPECT_TRUE(ReadsAsTheFigure(figure, shown.head)) << rule;
+      EXPECT_TRUE(Draws(field, shown)) << rule;
+      const std::unique_ptr<QLineEdit> reference = Reference(field, shown.head);
+      EXPECT_TRUE(DrawsImage(PixelsAtScale(*field, 2), PixelsAtScale(*reference, 2), shown, field, 2))
+          << rule << " at 200 %";
+    }
+  }
+  // What a person reads in the rooms the issue names.
+  struct Case {
+    const char* rule;
+    QLineEdit* field;
+    QString text;
+    QString read;
+  };
+  const std::array cases = {
+      Case{"重量(kg): the exponent kept", form1.controls().Text9, "1.31851850665185E+297", "1.3E+297"},
+      Case{"导线重量: rounded to the kilogram", form4.controls().Text3, "1778932.933", "1778933"},
+      Case{"导线长度: the exponent form, not a cut integer", form4.controls().Text2, "2000001", "2E+06"},
+      Case{"a negative figure keeps its sign and its integer digits", form1.controls().Text4,
+           "-19135000.318", "-19135000"},
+      Case{"a negative figure too wide for its integer digits", form4.controls().Text3, "-19135000.318",
+           "-2E+07"},
+  };
+  for (const Case& c : cases) {
+    toolkit::SetText(c.field, c.text.toStdString());
+    const Shown shown = ShortenedAsExpected(c.field);
+    EXPECT_EQ(shown.head, c.read) << c.rule;
+    EXPECT_TRUE(Draws(c.field, shown)) << c.rule;
   }
 }
 
@@ -316,7 +448,8 @@ TEST_F(FieldDisplayTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewher
     auto* field = Control<QLineEdit>(form1, name.c_str());
     ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
     const Shown shown = ShortenedAsExpected(field);
-    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_FALSE(shown.cut) << name << " " << shown.ToString();
+    EXPECT_TRUE(ReadsAsTheFigure(field->text(), shown.head)) << name;
     EXPECT_TRUE(Draws(field, shown)) << name;
   }
 }
@@ -334,14 +467,18 @@ TEST_F(FieldDisplayTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere)
     const std::string name = field->objectName().toStdString();
     ASSERT_TRUE(WiderThanTheField(field)) << name << " \"" << Text(field) << "\"";
     const Shown shown = ShortenedAsExpected(field);
-    EXPECT_TRUE(shown.cut) << name << " " << shown.ToString();
+    // The cross-section's text is no figure: cut, with the mark.
+    EXPECT_EQ(shown.cut, field == form4.controls().Text1) << name << " " << shown.ToString();
+    if (!shown.cut) {
+      EXPECT_TRUE(ReadsAsTheFigure(field->text(), shown.head)) << name;
+    }
     EXPECT_TRUE(Draws(field, shown)) << name;
   }
 }
 
-// What is cut, and what a field without the focus draws in its place; the
-// text itself stays whole, and the field shows it for editing once it has
-// the focus.
+// What is rounded or cut, and what a field without the focus draws in its
+// place; the text itself stays whole, and the field shows it for editing
+// once it has the focus.
 TEST_F(FieldDisplayTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
   Form1& form1 = OpenForm1();
   form1.controls().Command1->setFocus();  // away from the first field
@@ -349,29 +486,34 @@ TEST_F(FieldDisplayTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
     const char* rule;
     const char* field;
     QString text;
-    QString tail;  // what is drawn after the mark
+    QString ending;  // how what is drawn ends (after the mark where cut)
     bool cut;
   };
   const std::array cases = {
-      Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "E+297", true},
-      Case{"a negative figure with its integer digits", "Text4", "-19135000.318", "", true},
-      Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "e-5", true},
+      Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "E+297", false},
+      Case{"a negative figure rounded to its integer", "Text4", "-19135000.318", "-19135000", false},
+      Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "E-10", false},
       Case{"a text that is no figure is cut at the right", "Text2", "截面积请按表选取", "", true},
       Case{"an exponent too long to keep with a digit is cut like any text", "Text3",
            "1E+1234567890123456789", "", true},
-      Case{"a figure that fits is drawn as it is", "Text6", " 249.2", "", false},
+      Case{"a figure that fits is drawn as it is", "Text6", " 249.2", " 249.2", false},
   };
   for (const Case& c : cases) {
     auto* field = Control<QLineEdit>(form1, c.field);
     toolkit::SetText(field, c.text.toStdString());
     const Shown shown = ShortenedAsExpected(field);
     EXPECT_EQ(shown.cut, c.cut) << c.rule << ": " << shown.ToString();
-    EXPECT_EQ(shown.tail, c.tail) << c.rule << ": " << shown.ToString();
-    EXPECT_TRUE(c.text.startsWith(shown.head)) << c.rule << ": " << shown.ToString();
+    if (shown.cut) {
+      EXPECT_EQ(shown.tail, c.ending) << c.rule << ": " << shown.ToString();
+      EXPECT_TRUE(c.text.startsWith(shown.head)) << c.rule << ": " << shown.ToString();
+    } else {
+      EXPECT_TRUE(shown.head.endsWith(c.ending)) << c.rule << ": " << shown.ToString();
+      EXPECT_TRUE(ReadsAsTheFigure(c.text, shown.head)) << c.rule;
+    }
     EXPECT_TRUE(Draws(field, shown)) << c.rule;
     // The text stays whole for whoever reads it.
     EXPECT_EQ(field->text(), c.text) << c.rule;
-    if (shown.cut) {
+    if (shown.head != c.text) {
       EXPECT_EQ(HoverTip(field), c.text) << c.rule;
     }
   }
@@ -389,12 +531,132 @@ TEST_F(FieldDisplayTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
 
   // With the focus the field shows its real text from the start: right of
   // the caret it looks as a plain field showing the whole text does.
-  // (The frame shows the focus in some styles.)
+  // (The frame shows the focus in some styles; the mark where the text goes
+  // on stands at the right edge, a digit's room.)
   weight->setCursorPosition(0);
   const int afterCaret = CaretRect(weight).right() + 2;
-  const QRect inside(afterCaret, 4, weight->width() - afterCaret - 4, weight->height() - 8);
+  const int markRoom = QFontMetrics(weight->font()).horizontalAdvance(u'0') + 4;
+  const QRect inside(afterCaret, 4, weight->width() - afterCaret - 4 - markRoom, weight->height() - 8);
   EXPECT_EQ(Pixels(*weight).copy(inside), Pixels(*Reference(weight, weight->text())).copy(inside));
   EXPECT_FALSE(Draws(weight, shownWeight));
+}
+
+// The rows of a digit's ink in a plain field of the field's font, at
+// `scale` device pixels a pixel.
+std::pair<int, int> DigitRows(const QLineEdit* field, int scale) {
+  const std::unique_ptr<QLineEdit> zero = Reference(field, QStringLiteral("0"));
+  const QImage image = PixelsAtScale(*zero, scale);
+  const QColor ground = field->palette().base().color();
+  std::vector<bool> rows(image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 3 * scale; x < image.width() / 2; ++x) {
+      rows[y] = rows[y] || Inked(image, x, y, ground);
+    }
+  }
+  const auto runs = Runs(rows);
+  return runs.empty() ? std::pair(0, -1) : std::pair(runs.front().first, runs.back().second);
+}
+
+// Whether a field with the focus marks the edges where its text goes on,
+// and only those: seen from an edge inward, past the frame (ink across the
+// digit's rows) and a few columns of ground, the first ink is the mark
+// pointing out of the field at a marked edge, and is no such mark at the
+// other. (A plain QLineEdit cannot stand in for the field here: where it
+// scrolls follows where its caret has been.)
+::testing::AssertionResult MarksTheEdges(QLineEdit* field, bool left, bool right, int scale) {
+  CaretRect(field);  // QLineEdit scrolls to its caret when it paints
+  const QImage image = PixelsAtScale(*field, scale);
+  const auto [top, bottom] = DigitRows(field, scale);
+  const QColor ground = field->palette().base().color();
+  const QColor text = field->palette().text().color();
+  const int rows = bottom - top + 1;
+  const auto inkedRows = [&](int x) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+      count += Inked(image, x, y, ground) ? 1 : 0;
+    }
+    return count;
+  };
+  const auto markAt = [&](bool fromRight) -> ::testing::AssertionResult {
+    const int step = fromRight ? -1 : 1;
+    int x = fromRight ? image.width() - 1 : 0;
+    const auto inside = [&image](int at) { return at >= 0 && at < image.width(); };
+    while (inside(x) && inkedRows(x) == rows) {
+      x += step;
+    }
+    int groundColumns = 0;
+    while (inside(x) && inkedRows(x) == 0) {
+      x += step;
+      ++groundColumns;
+    }
+    const int start = x;
+    while (inside(x) && inkedRows(x) > 0 && inkedRows(x) < rows) {
+      x += step;
+    }
+    if (groundColumns > 4 * scale || !inside(start)) {
+      return ::testing::AssertionFailure() << groundColumns << " columns of ground at the edge";
+    }
+    return IsTriangle(image, std::min(start, x - step), std::max(start, x - step), ground, text, fromRight,
+                      top, bottom);
+  };
+  for (const auto& [fromRight, expected] : {std::pair(false, left), std::pair(true, right)}) {
+    const ::testing::AssertionResult mark = markAt(fromRight);
+    if (static_cast<bool>(mark) != expected) {
+      return ::testing::AssertionFailure() << (fromRight ? "right" : "left")
+                                           << (expected ? " not marked: " : " marked")
+                                           << (expected ? mark.message() : "");
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A field with the focus shows its real text for editing; where that goes
+// on past an edge of the field, a mark at that edge says so, so that the
+// start in view is never taken for the whole figure. At 100 % and 200 %.
+TEST_F(FieldDisplayTest, AFieldWithTheFocusMarksWhereItsTextGoesOn) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* weight = form1.controls().Text9;
+  QLineEdit* length = form1.controls().Text1;
+  struct Case {
+    const char* rule;
+    QLineEdit* field;
+    QString text;
+    std::function<void(QLineEdit*)> move;  // the caret, with the field's focus
+    bool left;
+    bool right;
+  };
+  const auto click = [](QLineEdit* field) {
+    field->window()->findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(12, field->height() / 2));
+  };
+  const auto end = [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_End); };
+  // The view at the end, then the caret past its left edge (the view
+  // follows it there), then three characters back into the view.
+  const auto middle = [](QLineEdit* field) {
+    const int size = static_cast<int>(field->text().size());
+    for (const int at : {size, size - 12, size - 9}) {
+      field->setCursorPosition(at);
+      CaretRect(field);
+    }
+  };
+  const std::array cases = {
+      Case{"a click at the start: the figure goes on at the right", weight, "1.31851850665185E+297", click,
+           false, true},
+      Case{"at the end: the start lies to the left", weight, "1.31851850665185E+297", end, true, false},
+      Case{"in the middle of a long text: both ways", length, "123456789.0000012345678901234", middle, true,
+           true},
+      Case{"a text that fits: no mark", length, "1000", end, false, false},
+  };
+  for (const Case& c : cases) {
+    toolkit::SetText(c.field, c.text.toStdString());
+    c.field->setFocus();
+    c.move(c.field);
+    ASSERT_TRUE(c.field->hasFocus()) << c.rule;
+    for (const int scale : {1, 2}) {
+      EXPECT_TRUE(MarksTheEdges(c.field, c.left, c.right, scale)) << c.rule << " at " << scale * 100 << " %";
+    }
+    EXPECT_EQ(c.field->text(), c.text) << c.rule;
+  }
 }
 
 // A field reached by Tab or Shift+Tab has its whole text selected, as Qt's

@@ -5,6 +5,7 @@
 // with a note, and typing at the bound beeps.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -397,9 +398,11 @@ TEST_F(FieldEntryTest, ADragPastTheBoundIsRefusedAsItHoversAndTheSourceKeepsItsT
   }
 }
 
-// Typing at the bound types nothing and beeps; a character typed over a
-// selected one, or after one deleted, is taken.
-TEST_F(FieldEntryTest, TypingAtTheBoundBeeps) {
+// Typing at the bound types nothing and says why beside the field, where
+// the user looks (no beep, which goes unheard with the sound off); a
+// character typed over a selected one, or after one deleted, is taken, and
+// the note goes with that key.
+TEST_F(FieldEntryTest, TypingAtTheBoundSaysWhyBesideTheField) {
   Form1& form1 = OpenForm1();
   QLineEdit* length = form1.controls().Text1;
   PasteOver(length, QString(kBound, u'1'));
@@ -408,16 +411,32 @@ TEST_F(FieldEntryTest, TypingAtTheBoundBeeps) {
   const QSignalSpy edits(length, &QLineEdit::textEdited);
   TypeAtEnd(length, "2");
   EXPECT_EQ(length->text(), QString(kBound, u'1'));
-  EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
   EXPECT_EQ(edits.count(), 0);
+  QLabel* note = RefusalNote(length);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), toolkit::FullFieldMessage());
+  const QRect field(length->mapTo(note->parentWidget(), QPoint(0, 0)), length->size());
+  EXPECT_TRUE(note->geometry().top() == field.bottom() + 3 || note->geometry().bottom() == field.top() - 3);
+  EXPECT_GT(Ink(Pixels(*note->window()), note->geometry()), 0);
+
+  // An input method's commit is refused the same way.
+  QTest::keyClick(length, Qt::Key_End);
+  ASSERT_EQ(RefusalNote(length), nullptr);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("五"));
+  QApplication::sendEvent(length, &commit);
+  EXPECT_EQ(length->text(), QString(kBound, u'1'));
+  ASSERT_NE(RefusalNote(length), nullptr);
 
   QTest::keyClick(length, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(RefusalNote(length), nullptr);
   QTest::keyClick(length, Qt::Key_3);
   EXPECT_EQ(length->text(), QString(kBound - 1, u'1') + "3");
   QTest::keyClick(length, Qt::Key_Backspace);
   QTest::keyClick(length, Qt::Key_4);
   EXPECT_EQ(length->text(), QString(kBound - 1, u'1') + "4");
-  EXPECT_EQ(toolkit::BeepCount(), beeps + 1);
+  EXPECT_EQ(RefusalNote(length), nullptr);
+  EXPECT_EQ(toolkit::BeepCount(), beeps);
   EXPECT_EQ(edits.count(), 3);
 }
 

@@ -90,6 +90,11 @@ TEST(FieldBound, RefusalMessageSaysWhatAndHowMany) {
                            "超过了本栏最多 20,000 个字符的限度，所以没有放入。"));
 }
 
+TEST(FieldBound, FullFieldMessageSaysWhyNothingWasTyped) {
+  EXPECT_EQ(toolkit::FullFieldMessage(),
+            QStringLiteral("本栏最多 20,000 个字符，已经满了，所以没有输入。请先删去或选中一些字符再输入。"));
+}
+
 // ---- How text lands ------------------------------------------------------
 
 TEST(FieldLanding, TabsAndLineEndsBecomeOneBlankEach) {

@@ -28,9 +28,7 @@ TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
       // Fits: as it is.
       {" 21175.04231", 12, " 21175.04231"},
       // Decimals rounded, an exact half away from zero.
-      {" 21175.04231", 9, " 21175.04"},
-      {" 21175.04231", 8, " 21175.0"},
-      {" 21175.04231", 6, " 21175"},
+      {"21175.04231", 9, "21175.042"},
       {"2.345", 4, "2.35"},
       {"-2.345", 5, "-2.35"},
       {"0.125", 4, "0.13"},
@@ -38,8 +36,15 @@ TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
       {"99999.97", 8, "99999.97"},
       {"99999.97", 7, "100000"},
       {"1778932.933", 8, "1778933"},
-      // Blanks go last, where nothing fits with them.
+      // A blank (a positive figure's sign place) stays where it costs no
+      // digit, and goes where a digit more fits without it.
+      {" 21175.04231", 6, " 21175"},
+      {" 21175.04231", 11, "21175.04231"},
+      {" 21175.04231", 8, "21175.04"},
+      {" 21175.04231", 9, "21175.042"},
       {" 21175.04231", 5, "21175"},
+      {" 9.22962954656295E+298", 9, "9.23E+298"},
+      {" 9.22962954656295E+298", 10, "9.230E+298"},
       // The integer part does not fit: the exponent form, never a cut integer.
       {"1778932.933", 7, "1778933"},
       {"1778932.933", 6, "2E+06"},
@@ -51,7 +56,6 @@ TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
       // A figure written with an exponent keeps it, however the mantissa is cut.
       {"1.31851850665185E+297", 8, "1.3E+297"},
       {"1.31851850665185E+297", 12, "1.31852E+297"},
-      {" 9.22962954656295E+298", 9, " 9.2E+298"},
       {"-9.930232E+08", 8, "-9.9E+08"},
       {"9.96E+08", 6, "1E+09"},
       {"9.96E+99", 7, "1E+100"},

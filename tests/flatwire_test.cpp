@@ -270,6 +270,29 @@ TEST(Form4FieldsTest, KeptValueOnlyForAnUnreadableLengthOrCrossSection) {
   }
 }
 
+// A value read before is named only where a figure on the screen rests on
+// it: not while the weight and the resistance are empty, in a window just
+// opened (length 0) or reopened (the length before, 100), until a pick
+// writes them from it.
+TEST(Form4FieldsTest, KeptValueOnlyWhereAFigureShownRestsOnIt) {
+  Window opened;
+  opened.fields.TypeLength("abc");
+  EXPECT_TRUE(opened.fields.Unreadable(Field::Text2));
+  EXPECT_EQ(opened.fields.weightText(), "");
+  EXPECT_FALSE(opened.fields.KeptValue(Field::Text2).has_value());
+
+  Window reopened;
+  PickSizesAndTypeLength100(reopened);
+  reopened.fields.Reopen();
+  reopened.fields.TypeLength("abc");
+  EXPECT_TRUE(reopened.fields.Unreadable(Field::Text2));
+  EXPECT_FALSE(reopened.fields.Unreadable(Field::Text3)) << "the weight is not read";
+  EXPECT_FALSE(reopened.fields.KeptValue(Field::Text2).has_value());
+  reopened.wire.SelectThickness("1.40");  // figures again, from the length kept
+  EXPECT_EQ(reopened.fields.weightText(), "6.039");
+  EXPECT_EQ(reopened.fields.KeptValue(Field::Text2), 100.0f);
+}
+
 TEST(FlatWireTablesTest, EachValueIsTheSingleNearestItsText) {
   for (const auto* table : {&ThicknessTable, &WidthTable}) {
     for (std::size_t i = 0; i < table->size(); ++i) {

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Veltrane: the windows open on the screen. Runs on a 1024 x 768 offscreen
-// screen (tests/small_screen.json), once as it is and once at a scale factor
-// of 3, where it is 341 x 256 pixels and no window fits at its place.
+// Veltrane: the windows and dialogs open on the screen. Runs on a 1024 x 768
+// offscreen screen (tests/small_screen.json), as it is, at a scale factor of
+// 2 (512 x 384 pixels, where Qt's print dialog does not fit) and of 3
+// (341 x 256, where no window fits at its place).
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -10,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
@@ -99,6 +107,70 @@ TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
       }
     }
   }
+}
+
+// Whether the dialog, frame and all, and every button in it lie inside the
+// available area, where the mouse reaches them.
+::testing::AssertionResult WithinTheArea(const QDialog& dialog) {
+  const QRect area = Available();
+  if (!area.contains(dialog.frameGeometry())) {
+    return ::testing::AssertionFailure() << "the dialog reaches past the area";
+  }
+  const QRect inside(dialog.mapToGlobal(QPoint(0, 0)), dialog.size());
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+    if (button->isVisible() && !(area.contains(shown) && inside.contains(shown))) {
+      return ::testing::AssertionFailure() << "a button out of reach";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every dialog keeps within the screen with its buttons in reach, when it
+// is shown and when it grows later (as Qt's print dialog does when its
+// options are opened); one that fits stays where and as large as it is.
+TEST_F(WindowsOnScreenTest, EveryDialogKeepsWithinTheScreen) {
+  StartProgram();
+  QWidget* parent = toolkit::WindowObject<Form1>().form();
+  const QRect area = Available();
+  struct Case {
+    const char* rule;
+    QSize least;  // the least size of what the dialog holds above its buttons
+    QLayout::SizeConstraint constraint;
+  };
+  const std::array cases = {
+      Case{"taller than the area", {area.width() / 3, area.height() + 300}, QLayout::SetDefaultConstraint},
+      Case{"wider and taller, its layout holding its least size", {area.width() + 200, area.height() + 200},
+           QLayout::SetMinimumSize},
+      Case{"held at a fixed size by its layout", {area.width() / 2, 2 * area.height()}, QLayout::SetFixedSize},
+  };
+  for (const Case& c : cases) {
+    QDialog dialog(parent);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* content = new QWidget(&dialog);
+    content->setMinimumSize(c.least);
+    layout->addWidget(content);
+    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog));
+    layout->setSizeConstraint(c.constraint);
+    dialog.show();
+    EXPECT_TRUE(WithinTheArea(dialog)) << c.rule;
+    dialog.resize(2 * area.size());
+    EXPECT_TRUE(WithinTheArea(dialog)) << c.rule << ", resized";
+  }
+
+  QDialog small(parent);
+  small.setGeometry(area.x() + 20, area.y() + 30, area.width() / 4, area.height() / 4);
+  small.show();
+  EXPECT_EQ(small.geometry(), QRect(area.x() + 20, area.y() + 30, area.width() / 4, area.height() / 4));
+
+  // Qt's own print dialog, grown past the area as with its options shown.
+  QPrinter printer;
+  const auto print = std::make_unique<QPrintDialog>(&printer, parent);
+  print->show();
+  EXPECT_TRUE(WithinTheArea(*print));
+  print->resize(print->width(), 2 * area.height());
+  EXPECT_TRUE(WithinTheArea(*print));
+  print->reject();
 }
 
 }  // namespace

@@ -53,10 +53,13 @@ else()
   veltrane_skipped_test(display_test "starting without a display and losing it are X11 and Wayland cases")
 endif()
 
-# The windows on a small screen (1024 x 768), as it is and at a scale factor
-# of 3, where no window fits at its place.
+# The windows and dialogs on a small screen (1024 x 768), as it is, at a
+# scale factor of 2, where Qt's print dialog does not fit, and of 3, where no
+# window fits at its place.
 set(small_screen -platform "offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/small_screen.json")
-veltrane_test(screen_test veltrane_ui_test_main SUFFIX .1024x768 ARGS ${small_screen})
+veltrane_test(screen_test veltrane_ui_test_main Qt6::PrintSupport SUFFIX .1024x768 ARGS ${small_screen})
+veltrane_test(screen_test veltrane_ui_test_main SUFFIX .scale2 ARGS ${small_screen}
+  ENVIRONMENT QT_SCALE_FACTOR=2)
 veltrane_test(screen_test veltrane_ui_test_main SUFFIX .scale3 ARGS ${small_screen}
   ENVIRONMENT QT_SCALE_FACTOR=3)
 

@@ -130,12 +130,18 @@ void Form4::ShowWritten(Field field, const std::string& text) {
 
 // A field keeps a text that cannot be read, such as "-" or "." while a number
 // is being typed; until a readable text follows it is marked, as the figures
-// beside it are not those of the text it shows.
+// beside it are not those of the text it shows. The mark names the value
+// they rest on only where a figure is shown.
 void Form4::ShowUnreadableMarks() {
   for (const Field field : {Field::Text1, Field::Text2}) {
-    const std::optional<float> kept = fields_.KeptValue(field);
-    toolkit::SetFieldWarning(
-        Widget(field), kept ? "无法识别为数字；结果仍按 " + FormatGeneral(*kept) + " 计算" : "");
+    std::string message;
+    if (fields_.Unreadable(field)) {
+      message = "无法识别为数字";
+      if (const std::optional<float> kept = fields_.KeptValue(field)) {
+        message += "；结果仍按 " + FormatGeneral(*kept) + " 计算";
+      }
+    }
+    toolkit::SetFieldWarning(Widget(field), message);
   }
 }
 

@@ -44,9 +44,13 @@ const std::string& Form4Fields::text(Field field) const {
   return texts_[Index(field)];
 }
 
-std::optional<float> Form4Fields::KeptValue(Field field) const {
+bool Form4Fields::Unreadable(Field field) const {
   const std::string& shown = text(field);
-  if (shown.empty() || FieldNumber(shown)) {
+  return (field == Field::Text1 || field == Field::Text2) && !shown.empty() && !FieldNumber(shown);
+}
+
+std::optional<float> Form4Fields::KeptValue(Field field) const {
+  if (!Unreadable(field) || (text(Field::Text3).empty() && text(Field::Text4).empty())) {
     return std::nullopt;
   }
   switch (field) {

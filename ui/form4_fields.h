@@ -59,11 +59,20 @@ class Form4Fields : public FlatWireOutput {
   FlatWire& flatWire() { return flatWire_; }
   const FlatWire& flatWire() const { return flatWire_; }
 
-  // While Text1 or Text2 holds a text that is not empty and cannot be read,
-  // its Change ignored it and the figures rest on the value read before:
-  // area for Text1, wireLength for Text2. Nothing otherwise (and always
-  // nothing for Text3 and Text4).
-  //   Text2 "abc" after "100" -> 100       Text2 "12.5" or "" -> nothing
+  // Whether Text1 or Text2 holds a text that is not empty and cannot be
+  // read, which its Change ignored (never Text3 or Text4, which are not
+  // read).
+  //   Text2 "abc" -> true   Text2 "12.5" or "" -> false
+  bool Unreadable(Field field) const;
+
+  // The value read before, which the figures on the screen rest on, while
+  // Text1 or Text2 is Unreadable: area for Text1, wireLength for Text2.
+  // Nothing while the weight and the resistance are both empty (a window
+  // just opened or reopened), where no figure shown comes from it; nothing
+  // otherwise.
+  //   Text2 "abc" after "100", weight "6.039" -> 100
+  //   Text2 "abc" in a reopened window, all results empty -> nothing
+  //   Text2 "12.5" or "" -> nothing
   std::optional<float> KeptValue(Field field) const;
 
   // FlatWireOutput: Set text of Text1, Text3 and Text4.

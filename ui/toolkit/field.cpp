@@ -25,10 +25,12 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <QValidator>
+#include <QtMath>
 
 #include <algorithm>
 #include <memory>
 
+#include "ui/toolkit/figure_fit.h"
 #include "ui/toolkit/window.h"
 
 namespace veltrane::toolkit {
@@ -55,16 +57,20 @@ QRect TextClip(const QLineEdit& field, const QStyleOptionFrame& option) {
       .marginsRemoved(field.textMargins());
 }
 
+// Lays out `layout`'s text in one line as QLineEdit lays out its text.
+QTextLine LayOutOneLine(QTextLayout& layout) {
+  QTextOption option;
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line;
+}
+
 // One line of text laid out as QLineEdit lays out its text.
 struct LaidOutLine {
-  LaidOutLine(const QString& text, const QFont& font) : layout(text, font) {
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    line = layout.createLine();
-    layout.endLayout();
-  }
+  LaidOutLine(const QString& text, const QFont& font) : layout(text, font), line(LayOutOneLine(layout)) {}
   QTextLayout layout;
   QTextLine line;
 };
@@ -74,41 +80,89 @@ qreal TextWidth(const QString& text, const QFont& font) {
   return LaidOutLine(text, font).line.naturalTextWidth();
 }
 
-// ---- The cut mark ----------------------------------------------------------
-//
-// Where a text is cut, a field draws three dots in the place of one digit:
-// the song faces' own "…" is as wide as two digits, and every digit of a
-// price counts. The dots are squares a fifth of a digit's advance wide (at
-// least a device pixel), a dot apart, the group centred in the digit's
-// place; their middle is at the height of a digit's middle, as the CJK "…"
-// has it, so that no dot can be read as a decimal point on the baseline.
-// They are snapped to device pixels so that they stay crisp at any scale,
-// and drawn in the field's text colour.
+// Where QLineEdit puts the top left of a line of `text` that starts at the
+// left of its room, not scrolled: centred as the fields' text is
+// (Qt::AlignVCenter), the baseline where QLineEdit keeps it. `ascent` is
+// the line's, from which the baseline follows.
+QPointF TextTopLeft(const QLineEdit& field, const QRect& clip, const QString& text, qreal& ascent) {
+  ascent = LaidOutLine(text, field.font()).line.ascent();
+  const QFontMetrics metrics = field.fontMetrics();
+  const int height = std::max(metrics.boundingRect(text).height(), metrics.height());
+  const int top = clip.y() + (clip.height() - height + 1) / 2;
+  return {static_cast<qreal>(clip.x() + kSideMarginPixels),
+          static_cast<qreal>(top - (qRound(ascent) - metrics.ascent()))};
+}
 
-// The width of the mark: a digit's advance in the field's font.
+// ---- The marks where text goes on --------------------------------------------
+//
+// Where a field shows only part of its text, a small solid triangle points
+// the way the rest lies: to the right where a text that is no figure is
+// cut without the focus (in the place of one digit, before the exponent
+// where one is kept), and at either edge of a field with the focus whose
+// text is scrolled or goes on past its room. No glyph of a figure looks
+// like it: it is taller than a minus sign, off the baseline where a decimal
+// point sits, and stands on the field's ground. It is drawn in whole device
+// pixels, so that it stays crisp at any scale, in the field's text colour.
+
+// The room a mark takes without the focus: a digit's advance in the
+// field's font.
 qreal CutMarkWidth(const QFont& font) {
   return QFontMetricsF(font).horizontalAdvance(u'0');
 }
 
-// Draws the mark with its left edge at x, on the line whose baseline is at
-// `baseline`, in the painter's pixels. The painter's own scale (2 on a
-// screen at 200 %, or a widget rendered into an image of a higher pixel
-// ratio) says how many device pixels one of them takes.
-void DrawCutMark(QPainter& painter, const QFont& font, qreal x, qreal baseline, const QColor& color) {
-  const qreal devicePixelRatio = std::max(painter.deviceTransform().m11(), 0.01);
-  const QFontMetricsF metrics(font);
-  const qreal widthDevice = CutMarkWidth(font) * devicePixelRatio;
-  const int dotDevice = std::max(1, static_cast<int>(widthDevice / 5));
-  const int leftDevice = qRound(x * devicePixelRatio + (widthDevice - 5 * dotDevice) / 2);
-  const QRectF digit = metrics.tightBoundingRect(QStringLiteral("0"));
-  const qreal middleDevice = (baseline + digit.center().y()) * devicePixelRatio;
-  const int topDevice = qRound(middleDevice - dotDevice / 2.0);
-  const qreal dot = dotDevice / devicePixelRatio;
-  for (int i = 0; i < 3; ++i) {
-    painter.fillRect(QRectF((leftDevice + 2 * i * dotDevice) / devicePixelRatio,
-                            topDevice / devicePixelRatio, dot, dot),
+// The triangle's width in device pixels: half a digit, at least 3, so that
+// its slanted sides show at 100 % (4 px wide and 7 px high in the fields'
+// 10.5 pt song face at 96 dpi).
+int MarkWidthDevice(const QFont& font, qreal devicePixelRatio) {
+  return std::max(3, qRound(CutMarkWidth(font) * devicePixelRatio / 2));
+}
+
+// The painter's device pixels per pixel: 2 on a screen at 200 %, or a
+// widget rendered into an image of a higher pixel ratio.
+qreal DevicePixelRatio(const QPainter& painter) {
+  return std::max(painter.deviceTransform().m11(), 0.01);
+}
+
+enum class Pointing { Left, Right };
+
+// Draws the triangle in the horizontal span [left, left + its width), in
+// the painter's pixels, its middle at the height of a digit's middle on the
+// line whose baseline is at `baseline`.
+void DrawMoreMark(QPainter& painter, const QFont& font, qreal left, qreal baseline, Pointing pointing,
+                  const QColor& color) {
+  const qreal ratio = DevicePixelRatio(painter);
+  const int width = MarkWidthDevice(font, ratio);
+  const QRectF digit = QFontMetricsF(font).tightBoundingRect(QStringLiteral("0"));
+  const int middle = qFloor((baseline + digit.center().y()) * ratio);
+  const int leftDevice = qRound(left * ratio);
+  for (int column = 0; column < width; ++column) {
+    // From the base, as tall as the triangle is wide twice less one, to
+    // the point, one pixel high.
+    const int half = pointing == Pointing::Right ? width - 1 - column : column;
+    painter.fillRect(QRectF((leftDevice + column) / ratio, (middle - half) / ratio, 1 / ratio,
+                            (2 * half + 1) / ratio),
                      color);
   }
+}
+
+// Where QLineEdit puts the rectangle it reports for its caret, left of the
+// caret's own x (its private caret rectangle reaches a few pixels left of
+// the caret, for the input method's sake). Measured once on a plain
+// QLineEdit that is not scrolled, rather than written down, so that another
+// Qt version gives its own.
+int CaretRectangleOffset() {
+  class Probe : public QLineEdit {
+   public:
+    using QLineEdit::cursorRect;
+    using QLineEdit::initStyleOption;
+  };
+  static const int offset = [] {
+    Probe probe;
+    QStyleOptionFrame option;
+    probe.initStyleOption(&option);
+    return probe.cursorRect().x() - (TextClip(probe, option).x() + kSideMarginPixels);
+  }();
+  return offset;
 }
 
 // ---- The caret -------------------------------------------------------------
@@ -334,16 +388,42 @@ bool Field::event(QEvent* event) {
   return QLineEdit::event(event);
 }
 
+// What a field without the focus draws of a text wider than its room: a
+// figure as it fits (FitFigure), and any other text cut, with the mark.
+// Candidates longer in characters than the room in pixels are not measured
+// (TextFits says why).
+void Field::Shorten(const QString& text, int room) {
+  const QFont font = this->font();
+  const auto fits = [&font, room](const QString& candidate) {
+    return candidate.size() <= std::max(room, 0) && FitsInRoom(TextWidth(candidate, font), room);
+  };
+  const std::optional<std::string> figure =
+      FitFigure(text.toStdString(), [&fits](std::string_view candidate) {
+        return fits(QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size())));
+      });
+  fittedFigure_ = figure ? QString::fromStdString(*figure) : QString();
+  shortened_ = figure ? ShortenedFigure()
+                      : ShortenedText(text, room, CutMarkWidth(font),
+                                      [&font](const QString& part) { return TextWidth(part, font); });
+}
+
 // A field without the focus whose text does not fit draws it shortened.
 // QLineEdit can draw only its own text, and a shortened text set into it
 // would be its text (Get text, undo, textEdited); so the field draws what
 // QLineEdit draws without the focus, the style's panel and the text, with
 // the shortened text in the place of the whole one and neither caret nor
-// selection. Head and tail stand where QLineEdit would put them with a
-// digit in the mark's place.
+// selection. Every glyph stands where QLineEdit would put the same text;
+// a cut text's tail stands where it would with a digit in the mark's place.
+// A field with the focus is QLineEdit's, with the marks where its text goes
+// on past its edges.
 void Field::paintEvent(QPaintEvent* event) {
-  if (!IsTextField() || hasFocus() || showsTextForDrag_) {
+  if (!IsTextField() || (showsTextForDrag_ && !hasFocus())) {
     QLineEdit::paintEvent(event);
+    return;
+  }
+  if (hasFocus()) {
+    QLineEdit::paintEvent(event);
+    MarkWhereTextGoesOn();
     return;
   }
   const QString text = displayText();
@@ -354,9 +434,12 @@ void Field::paintEvent(QPaintEvent* event) {
     paintedRoom_ = room;
     paintedFont_ = font;
     fits_ = TextFits();
-    shortened_ = fits_ ? ShortenedFigure()
-                       : ShortenedText(text, room, CutMarkWidth(font),
-                                       [&font](const QString& part) { return TextWidth(part, font); });
+    if (fits_) {
+      fittedFigure_.clear();
+      shortened_ = ShortenedFigure();
+    } else {
+      Shorten(text, room);
+    }
   }
   if (fits_) {
     QLineEdit::paintEvent(event);
@@ -366,27 +449,99 @@ void Field::paintEvent(QPaintEvent* event) {
   QStyleOptionFrame option;
   initStyleOption(&option);
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-  if (!shortened_.marked) {
+  const bool figure = !fittedFigure_.isEmpty();
+  if (!figure && !shortened_.marked) {
     return;
   }
   const QRect clip = TextClip(*this, option);
   painter.setClipRect(clip);
-  const LaidOutLine head(shortened_.head, font);
-  const LaidOutLine tail(shortened_.tail, font);
-  // Centred as the fields' text is (Qt::AlignVCenter), the baseline where
-  // QLineEdit keeps it.
-  const QString drawn = shortened_.head + shortened_.tail;
-  const qreal ascent = LaidOutLine(drawn, font).line.ascent();
-  const QFontMetrics metrics = fontMetrics();
-  const int height = std::max(metrics.boundingRect(drawn).height(), metrics.height());
-  const int top = clip.y() + (clip.height() - height + 1) / 2;
-  const QPointF topLeft(clip.x() + kSideMarginPixels, top - (qRound(ascent) - metrics.ascent()));
+  const QString head = figure ? fittedFigure_ : shortened_.head;
+  const QString tail = figure ? QString() : shortened_.tail;
+  qreal ascent = 0;
+  const QPointF topLeft = TextTopLeft(*this, clip, head + tail, ascent);
   const QColor color = palette().text().color();
   painter.setPen(color);
-  head.layout.draw(&painter, topLeft, {}, clip);
-  const qreal markX = topLeft.x() + head.line.naturalTextWidth();
-  DrawCutMark(painter, font, markX, topLeft.y() + ascent, color);
-  tail.layout.draw(&painter, QPointF(markX + CutMarkWidth(font), topLeft.y()), {}, clip);
+  const LaidOutLine headLine(head, font);
+  headLine.layout.draw(&painter, topLeft, {}, clip);
+  if (figure) {
+    return;
+  }
+  const qreal markX = topLeft.x() + headLine.line.naturalTextWidth();
+  const qreal markWidth = CutMarkWidth(font);
+  const qreal ratio = DevicePixelRatio(painter);
+  const qreal triangle = MarkWidthDevice(font, ratio) / ratio;
+  DrawMoreMark(painter, font, markX + (markWidth - triangle) / 2, topLeft.y() + ascent, Pointing::Right,
+               color);
+  const LaidOutLine tailLine(tail, font);
+  tailLine.layout.draw(&painter, QPointF(markX + markWidth, topLeft.y()), {}, clip);
+}
+
+// With the focus QLineEdit shows the part of the text round the caret;
+// where the text goes on past the left or right edge of the room, a mark at
+// that edge says so, so that the part in view is never taken for the whole
+// text. The mark stands on the field's ground, cleared from the last glyph
+// that shows whole to the edge (a glyph cut by the edge would read as
+// another); a caret there is drawn again over it.
+void Field::MarkWhereTextGoesOn() {
+  const QString text = displayText();
+  if (focusLayout_ == nullptr || text != focusText_ || font() != focusFont_) {
+    focusText_ = text;
+    focusFont_ = font();
+    focusLayout_ = std::make_unique<QTextLayout>(text, focusFont_);
+    LayOutOneLine(*focusLayout_);
+  }
+  const QTextLayout& layout = *focusLayout_;
+  const QTextLine line = layout.lineAt(0);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect clip = TextClip(*this, option);
+  // How far QLineEdit scrolled its text, in pixels, from where it reports
+  // its caret: it keeps the scroll to itself.
+  const int caretX = qRound(line.cursorToX(cursorPosition()));
+  const int scroll = clip.x() + kSideMarginPixels + caretX + CaretRectangleOffset() - cursorRect().x();
+  const qreal textLeft = clip.x() + kSideMarginPixels - scroll;  // the text's start, in the field
+  const qreal roomRight = clip.x() + clip.width() - kSideMarginPixels;
+  const bool goesOnLeft = scroll >= 1;
+  const bool goesOnRight = textLeft + line.naturalTextWidth() >= roomRight + 1;
+  if (!goesOnLeft && !goesOnRight) {
+    return;
+  }
+  QPainter painter(this);
+  painter.setClipRect(clip);
+  const qreal ratio = DevicePixelRatio(painter);
+  const qreal markWidth = MarkWidthDevice(font(), ratio) / ratio;
+  const qreal gap = 1;
+  qreal ascent = 0;
+  const QPointF topLeft = TextTopLeft(*this, clip, text, ascent);
+  const QColor ground = palette().base().color();
+  const QColor color = palette().text().color();
+  const qreal caret = textLeft + caretX;
+  const auto clear = [&](qreal from, qreal to) {
+    painter.fillRect(QRectF(from, clip.y(), to - from, clip.height()), ground);
+    if (caret >= from && caret < to) {
+      painter.fillRect(QRectF(caret, topLeft.y(), 1, line.height()), color);
+    }
+  };
+  if (goesOnRight) {
+    // The last place between characters whose glyphs all end clear of the mark.
+    const qreal limit = clip.x() + clip.width() - markWidth - 2 * gap;
+    int cut = line.xToCursor(limit - textLeft, QTextLine::CursorBetweenCharacters);
+    while (cut > 0 && textLeft + line.cursorToX(cut) > limit) {
+      cut = layout.previousCursorPosition(cut);
+    }
+    clear(textLeft + line.cursorToX(cut), clip.x() + clip.width());
+    DrawMoreMark(painter, font(), clip.x() + clip.width() - markWidth - gap, topLeft.y() + ascent,
+                 Pointing::Right, color);
+  }
+  if (goesOnLeft) {
+    const qreal limit = clip.x() + markWidth + 2 * gap;
+    int cut = line.xToCursor(limit - textLeft, QTextLine::CursorBetweenCharacters);
+    while (cut < text.size() && textLeft + line.cursorToX(cut) < limit) {
+      cut = layout.nextCursorPosition(cut);
+    }
+    clear(clip.x(), textLeft + line.cursorToX(cut));
+    DrawMoreMark(painter, font(), clip.x() + gap, topLeft.y() + ascent, Pointing::Left, color);
+  }
 }
 
 void Field::showEvent(QShowEvent* event) {
@@ -496,7 +651,7 @@ void Field::keyPressEvent(QKeyEvent* event) {
   }
   if (KeyTypesText(event->text(), event->modifiers()) &&
       GoesPastTheBound(text(), selectedText(), CodePoints(event->text()))) {
-    Beep();
+    ShowNote(FullFieldMessage());
     event->accept();
     return;
   }
@@ -511,7 +666,7 @@ void Field::inputMethodEvent(QInputMethodEvent* event) {
   }
   const QString landing = BlanksForTabsAndLineEnds(commit);
   if (GoesPastTheBound(text(), selectedText(), CodePoints(landing) - event->replacementLength())) {
-    Beep();
+    ShowNote(FullFieldMessage());
     // The composition ends with nothing committed.
     QInputMethodEvent nothing;
     QLineEdit::inputMethodEvent(&nothing);
@@ -706,11 +861,15 @@ void Field::Paste(PasteSource source) {
 }
 
 void Field::Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard) {
+  ShowNote(RefusalMessage(textCharacters, textCharacters > kFieldMostCharacters ? 0 : held, dropped,
+                          fromClipboard));
+}
+
+void Field::ShowNote(const QString& message) {
   if (note_ == nullptr) {
     note_ = new RefusalNote(*this);
   }
-  note_->Show(RefusalMessage(textCharacters, textCharacters > kFieldMostCharacters ? 0 : held, dropped,
-                             fromClipboard));
+  note_->Show(message);
 }
 
 // ---- For the windows -------------------------------------------------------

@@ -9,10 +9,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 #include "ui/toolkit/field_text.h"
 #include "ui/toolkit/units.h"
+
+class QTextLayout;
 
 namespace veltrane::toolkit {
 
@@ -37,7 +40,8 @@ namespace veltrane::toolkit {
 //   a source that honours Move keeps what it dragged. A drag that passes
 //   over the field and leaves gives it back its caret and selection.
 // - A keystroke or input method commit that would go past the bound types
-//   nothing and beeps.
+//   nothing, and the same note says why (FullFieldMessage): a beep alone
+//   goes unheard with the sound off.
 // - No other user edit leaves it longer either (it is undone at once); Set
 //   text alone writes what it is given, and no figure comes near the bound.
 // - Alt with a letter, digit or sign types nothing (IsAltWithCharacter);
@@ -55,18 +59,24 @@ namespace veltrane::toolkit {
 //   it leaves the caret at the end of the new text), and the view follows
 //   the caret as QLineEdit's does;
 // - when it does not have the keyboard focus (its window in the background
-//   included) and its text is wider than its room, draws the text shortened
-//   (ShortenedText): as much of the start as fits, a cut mark, and the
-//   exponent when the text ends in one ("1.31851850665185E+297" ->
-//   "1.3185⋯E+297" with room for 12 digits), so that no figure reads smaller
-//   than it is and no glyph is cut at the right edge. The mark is three
-//   small dots at a digit's middle in the room of one digit (the song faces'
-//   "…" takes two). The text itself stays whole: Get text, copying, the
-//   tooltip and the printed sheet give it all, and with the focus the field
-//   shows it for editing. A drag with text that comes over such a field
+//   included) and its text is wider than its room, draws it shortened, so
+//   that what is read is never another number: a figure as FitFigure fits
+//   it, its decimals rounded or in the exponent form, never a cut integer
+//   (" 21175.04231" -> "21175.04" in the price's 59 px,
+//   "1.31851850665185E+297" -> "1.3E+297", "2000001" -> "2E+06" in seven
+//   digits' room); a text that is no figure cut (ShortenedText), as much of
+//   its start as fits, a small solid triangle pointing on in the room of
+//   one digit, and the exponent when the text ends in one. No glyph is cut
+//   at the right edge;
+// - a drag with text that comes over a field showing a shortened text
 //   makes it show its whole text from the start until the drag leaves or
 //   drops, so that the drop caret and the drop go where the user sees them
 //   in that text;
+// - with the focus shows its real text for editing, as QLineEdit does, and
+//   the same triangle, pointing out, at an edge past which the text goes
+//   on, on ground cleared from the last glyph that shows whole;
+// - keeps its text whole whatever it draws: Get text, copying, the tooltip
+//   and the printed sheet give it all;
 // - shows its whole text in a tooltip (FieldToolTip) when the mouse rests on
 //   it and the text is wider than the room inside the field, in a background
 //   window too; no tooltip when it fits.
@@ -112,11 +122,14 @@ class Field : public QLineEdit {
   bool IsTextField() const { return role_ == Role::TextField; }
   int TextRoomPixels() const;
   bool TextFits() const;
+  void Shorten(const QString& text, int room);
+  void MarkWhereTextGoesOn();
   void Paste(PasteSource source);
   bool DragGoesPastTheBound(const QDropEvent& event) const;
   void RefuseDrag(QDropEvent& event);
   void EndDragOver(bool restoreCaret);
   void Refuse(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
+  void ShowNote(const QString& message);
 
   const Role role_;
   QString warning_;
@@ -142,7 +155,12 @@ class Field : public QLineEdit {
   int paintedRoom_ = -1;
   QFont paintedFont_;
   bool fits_ = true;
-  ShortenedFigure shortened_;
+  QString fittedFigure_;  // a figure as it fits its room; empty for a text that is no figure
+  ShortenedFigure shortened_;  // a text that is no figure, cut
+  // The text with the focus laid out once, not at every blink of the caret.
+  QString focusText_;
+  QFont focusFont_;
+  std::unique_ptr<QTextLayout> focusLayout_;
   // The note on a refused paste or drop: a child of the window, so that it
   // can stand over the controls below the field; the field deletes it.
   QPointer<RefusalNote> note_;

@@ -118,6 +118,12 @@ QString RefusalMessage(qsizetype textCharacters, qsizetype held, bool dropped, b
   return message;
 }
 
+QString FullFieldMessage() {
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  return QStringLiteral("本栏最多 %1 个字符，已经满了，所以没有输入。请先删去或选中一些字符再输入。")
+      .arg(chinese.toString(kFieldMostCharacters));
+}
+
 bool KeyTypesText(const QString& keyText, Qt::KeyboardModifiers modifiers) {
   if (keyText.isEmpty()) {
     return false;

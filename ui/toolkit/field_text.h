@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Veltrane: what a text field does with its text that needs no widget: the
 // most characters it holds and a text measured against that, tabs and line
-// ends as blanks, the note on a refused paste, the keys that type, the
-// shortened figure of a field without the focus, and its tooltip. The field
+// ends as blanks, the note on a refused paste or a full field, the keys
+// that type, a text cut in a field without the focus, and its tooltip. The field
 // class (field.h) draws and takes text with these; nothing here needs a
 // window, a font or an application object.
 #pragma once
@@ -60,6 +60,11 @@ QString BlanksForTabsAndLineEnds(const QString& text);
 //                               个字符的限度，所以没有粘贴。剪贴板里的文本没有改变。"
 QString RefusalMessage(qsizetype textCharacters, qsizetype held, bool dropped, bool fromClipboard);
 
+// The note beside a field that is full when a key or an input method
+// would type more into it.
+//   -> "本栏最多 20,000 个字符，已经满了，所以没有输入。请先删去或选中一些字符再输入。"
+QString FullFieldMessage();
+
 // ---- Keys ------------------------------------------------------------------
 
 // Whether a key press with this text and these modifiers types its text, as
@@ -105,12 +110,12 @@ struct ShortenedFigure {
 // The width in pixels of a text as the field lays it out.
 using TextWidthFunction = std::function<qreal(const QString& text)>;
 
-// What a field without the focus shows of a text wider than its `room`
+// What a field without the focus shows of a text that is no figure (a
+// figure is shown as FitFigure fits it) and is wider than its `room`
 // (pixels): as much of the start as fits, broken between characters as a
 // reader sees them, then the cut mark (`markWidth` pixels wide), then the
-// exponent when the text ends in one and there is room for it. A figure
-// read off the field never seems smaller than it is, and no glyph is cut at
-// the right edge. With every character and the mark 7 px wide, as digits,
+// exponent when the text ends in one and there is room for it. No glyph is
+// cut at the right edge. With every character and the mark 7 px wide, as digits,
 // signs, "." and "E" are in the fields' 10.5 pt song face at 96 dpi, the
 // price field's 59 px of room and in 85 px:
 //   " 21175.04231"           in 59 px -> " 21175." mark

@@ -157,17 +157,29 @@ std::optional<std::string> FitWith(const Figure& figure, const FitsRoom& fits) {
   return scientific(fitting);
 }
 
+// The digits of a shown figure's mantissa: how closely it reads.
+std::size_t MantissaDigits(std::string_view shown) {
+  const std::string_view mantissa = shown.substr(0, shown.find('E'));
+  return static_cast<std::size_t>(std::count_if(mantissa.begin(), mantissa.end(), IsDigit));
+}
+
 }  // namespace
 
 std::optional<std::string> FitFigure(std::string_view text, const FitsRoom& fits) {
   std::optional<Figure> figure = ReadFigure(text);
   if (!figure) return std::nullopt;
   if (fits(text)) return std::string(text);
-  if (std::optional<std::string> shown = FitWith(*figure, fits)) return shown;
+  std::optional<std::string> withBlanks = FitWith(*figure, fits);
   if (!figure->blanks.empty()) {
+    // A blank only keeps a positive figure's sign place: a digit more, a
+    // price to the fen rather than the jiao, is worth more to the reader.
     figure->blanks.clear();
-    if (std::optional<std::string> shown = FitWith(*figure, fits)) return shown;
+    std::optional<std::string> withoutBlanks = FitWith(*figure, fits);
+    if (withoutBlanks && (!withBlanks || MantissaDigits(*withoutBlanks) > MantissaDigits(*withBlanks))) {
+      return withoutBlanks;
+    }
   }
+  if (withBlanks) return withBlanks;
   std::string marks = "#";
   while (marks.size() < text.size() && fits(marks + "#")) marks += "#";
   return marks;

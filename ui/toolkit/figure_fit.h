@@ -32,15 +32,16 @@ using FitsRoom = std::function<bool(std::string_view)>;
 // - else, and for a figure written with an exponent: the exponent form,
 //   "d.dddE+XX" with as many mantissa digits as fit (at least two exponent
 //   digits, as the program writes them), down to "dE+XX";
-// - the leading blanks (a positive figure's sign place) are kept where the
-//   rest fits with them, and left out where it does not;
+// - the leading blanks (a positive figure's sign place) are kept where they
+//   cost no digit, and left out where the figure shows more digits without
+//   them;
 // - where not even "dE+XX" fits, as many "#" as fit (at least one is
 //   returned): a spreadsheet's mark for a column too narrow, which no reader
 //   takes for a figure.
 // Each candidate is judged by `fits`; fewer digits are assumed to fit at
 // least as well as more.
 // With room for 8 characters of one width:
-//   " 21175.04231"            -> " 21175.0"   (room for 9: " 21175.04")
+//   " 21175.04231"            -> "21175.04"   (room for 6: " 21175")
 //   "1778932.933"             -> "1778933"
 //   "-19135000.318"           -> "-1.9E+07"   ("-19135000" is too wide)
 //   "1.31851850665185E+297"   -> "1.3E+297"

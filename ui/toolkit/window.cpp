@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QLayout>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 
@@ -143,7 +146,81 @@ void BringToFront(QWidget& window) {
   window.activateWindow();
 }
 
+// Fits `dialog` with its frame into the available area of its screen.
+void FitIntoScreen(QDialog& dialog) {
+  const QScreen* screen = dialog.screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const QRect frame = dialog.frameGeometry();
+  const QRect inside = dialog.geometry();
+  // The window manager's frame round the dialog (none before it is mapped,
+  // and none on the offscreen platform).
+  const QMargins frameMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                              frame.right() - inside.right(), frame.bottom() - inside.bottom());
+  const QSize most = area.size().shrunkBy(frameMargins).expandedTo(QSize(1, 1));
+  if (dialog.minimumWidth() > most.width() || dialog.minimumHeight() > most.height()) {
+    // A layout that holds its widget at least at its own minimum would put
+    // the size back at once; the dialog's own minimum, lowered, holds.
+    if (QLayout* layout = dialog.layout();
+        layout != nullptr && (layout->sizeConstraint() == QLayout::SetMinimumSize ||
+                              layout->sizeConstraint() == QLayout::SetFixedSize ||
+                              layout->sizeConstraint() == QLayout::SetMinAndMaxSize)) {
+      layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    }
+    dialog.setMinimumSize(dialog.minimumSize().boundedTo(most));
+  }
+  if (dialog.width() > most.width() || dialog.height() > most.height()) {
+    dialog.resize(dialog.size().boundedTo(most));
+  }
+  const QRect framed = QRect(dialog.pos(), dialog.size().grownBy(frameMargins));
+  if (!area.contains(framed)) {
+    QPoint topLeft = framed.topLeft();
+    topLeft.setX(std::max(std::min(topLeft.x(), area.x() + area.width() - framed.width()), area.x()));
+    topLeft.setY(std::max(std::min(topLeft.y(), area.y() + area.height() - framed.height()), area.y()));
+    dialog.move(topLeft);  // move() places the frame's top left
+  }
+}
+
+// The watch of KeepDialogsOnScreen, on the application: Qt opens its own
+// dialogs (the print dialog's printer properties) where no window of the
+// program can reach them but through their events.
+class DialogsOnScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+      auto* dialog = qobject_cast<QDialog*>(watched);
+      // A resize before the dialog is shown is fitted when it shows.
+      if (dialog != nullptr && dialog->isWindow() && !fitting_ &&
+          (event->type() == QEvent::Show || dialog->isVisible())) {
+        // Resizing and moving raise events of their own, which find it fitted.
+        fitting_ = true;
+        FitIntoScreen(*dialog);
+        fitting_ = false;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool fitting_ = false;
+};
+
 }  // namespace
+
+void KeepDialogsOnScreen() {
+  // One watch for the application, which deletes it (and a later
+  // application gets its own).
+  static QPointer<DialogsOnScreen> watch;
+  if (qApp != nullptr && watch == nullptr) {
+    watch = new DialogsOnScreen(qApp);
+    qApp->installEventFilter(watch);
+  }
+}
 
 QRect KeptOnScreen(const QRect& window) {
   const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
@@ -169,6 +246,7 @@ Window::~Window() {
 }
 
 void Window::Show() {
+  KeepDialogsOnScreen();
   if (form_ == nullptr) {
     InitPictures();
     auto* form = new LoadedWindowWidget([this] { form_ = nullptr; });

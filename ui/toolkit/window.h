@@ -35,6 +35,17 @@ struct WindowLayout {
 //   (291, 192, 900, 700) -> (0, 0, 900, 700)
 QRect KeptOnScreen(const QRect& window);
 
+// Every dialog the program opens (its message boxes, Qt's print dialog with
+// its options shown, the printer properties that dialog opens) keeps within
+// the available area of its screen, so that its buttons stay in the mouse's
+// reach on a small screen or at a large scale: each time one is shown or
+// resized, one larger than the area is made as large as the area, its
+// minimum size lowered to that where it was more, and one that reaches past
+// the area is moved in, frame and all. A dialog that fits stays as it is.
+// Window::Show starts the watch; calling it again changes nothing.
+//   on a 512 x 384 area: a dialog of 406 x 564 -> 406 x 384, its top at the area's top
+void KeepDialogsOnScreen();
+
 // A window object: one per window class, living in its class's slot from the
 // first opening until the program ends. Its controls exist only while the
 // window is loaded; the object and the members of the class stay.
