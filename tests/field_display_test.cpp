@@ -835,6 +835,33 @@ TEST_F(FieldDisplayTest, ADropOnAShortenedFigureLandsWhereTheFieldShowsIt) {
   EXPECT_EQ(Text(width), "1.273456789012345E+300");
 }
 
+// A click on a field whose window is in the background, where the field
+// shows a shortened figure while QLineEdit's own view still stands at the
+// end where typing left it, puts the caret where the user clicked in the
+// text as it is drawn from its start; the key typed next goes there.
+TEST_F(FieldDisplayTest, AClickOnAShortenedFigureInABackgroundWindowLandsWhereItIsSeen) {
+  Form1& form1 = OpenForm1();
+  QLineEdit* width = form1.controls().Text2;
+  TypeOver(width, "1.23456789012345E+300");
+  CaretRect(width);  // painted with the caret at the end: QLineEdit's view scrolled there
+  const std::unique_ptr<QLineEdit> reference = Reference(width, width->text());
+  // On the right half of the "2" as the text is drawn from its start.
+  QPoint at(0, width->height() / 2);
+  while (at.x() < width->width() && reference->cursorPositionAt(at) < 3) {
+    at.rx()++;
+  }
+  ASSERT_EQ(reference->cursorPositionAt(at), 3);
+
+  OpenForm4();  // the main window goes to the background, 铜排宽度 its focus
+  ASSERT_FALSE(width->hasFocus());
+  QTest::mouseClick(width, Qt::LeftButton, Qt::NoModifier, at);
+  testkit::ActivateWindow(form1.form());
+  ASSERT_TRUE(width->hasFocus());
+  EXPECT_EQ(width->cursorPosition(), 3);
+  QTest::keyClicks(width, "7");
+  EXPECT_EQ(Text(width), "1.273456789012345E+300");
+}
+
 // The field the user types into shows where the typing goes; a rewrite by
 // the program of the field being typed into leaves the caret at the end.
 TEST_F(FieldDisplayTest, TheFieldBeingTypedIntoKeepsItsCaret) {

@@ -417,7 +417,7 @@ void Field::Shorten(const QString& text, int room) {
 // A field with the focus is QLineEdit's, with the marks where its text goes
 // on past its edges.
 void Field::paintEvent(QPaintEvent* event) {
-  if (!IsTextField() || (showsTextForDrag_ && !hasFocus())) {
+  if (!IsTextField() || ((showsTextForDrag_ || pressedInBackground_) && !hasFocus())) {
     QLineEdit::paintEvent(event);
     return;
   }
@@ -576,8 +576,12 @@ void Field::focusInEvent(QFocusEvent* event) {
         SettleScroll(*this);
         break;
       case Qt::ActiveWindowFocusReason:
-        CaretToStartOfSelection(*this);
-        SettleScroll(*this);
+        // A press that brought the window to the front has put the caret
+        // where the user clicked (mousePressEvent); it stays there.
+        if (!pressedInBackground_) {
+          CaretToStartOfSelection(*this);
+          SettleScroll(*this);
+        }
         break;
       case Qt::MouseFocusReason:
         setCursorPosition(0);
@@ -588,6 +592,7 @@ void Field::focusInEvent(QFocusEvent* event) {
         break;
     }
   }
+  pressedInBackground_ = false;
   QLineEdit::focusInEvent(event);
 }
 
@@ -602,6 +607,7 @@ void Field::focusOutEvent(QFocusEvent* event) {
       setCursorPosition(0);
     }
     clickTookFocus_ = false;
+    pressedInBackground_ = false;
   }
   QLineEdit::focusOutEvent(event);
 }
@@ -609,7 +615,23 @@ void Field::focusOutEvent(QFocusEvent* event) {
 // The press that gave the field the focus puts the caret where it lands; a
 // caret past the room's right edge, on a character the room cuts through,
 // would scroll the text, so it stays before that character.
+//
+// A field without the focus (its window in the background: in the front
+// window the focus comes before the press) draws its text from the start,
+// shortened where it is wider than its room, while QLineEdit's own view may
+// still stand where typing left it. The press is mapped in the text as the
+// user sees it: from its start, where the shortened text begins alike. From
+// the press on the field shows its real text from the start, as it will
+// with the focus, and the window's activation that follows keeps the caret.
 void Field::mousePressEvent(QMouseEvent* event) {
+  if (IsTextField() && !hasFocus() &&
+      (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton)) {
+    pressedInBackground_ = true;
+    deselect();
+    setCursorPosition(0);
+    SettleScroll(*this);  // QLineEdit's view from the start, as now drawn
+    clickTookFocus_ = true;
+  }
   QLineEdit::mousePressEvent(event);
   if (!clickTookFocus_) {
     return;

@@ -137,6 +137,9 @@ class Field : public QLineEdit {
   QPalette ownPalette_;
   // The focus came with a mouse press, which is still to come.
   bool clickTookFocus_ = false;
+  // A press came while the field's window was in the background; its
+  // activation keeps the caret the press put.
+  bool pressedInBackground_ = false;
   // A drag that the field took is over it: the caret and selection it found
   // (the caret's end last), given back when the drag leaves, and whether the
   // field shows its whole text for it, having no focus.
