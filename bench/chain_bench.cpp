@@ -40,8 +40,8 @@ double FromChars(std::string_view text) {
 
 std::string ToChars(double value) {
   char text[32];
-  return std::string(
-      text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr);
+  return std::string(text,
+                     std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr);
 }
 
 // The weight text of a volume the way WeightTextOfVolume makes it: written to
@@ -65,8 +65,8 @@ void BusbarWeightAndPrice() {
 
 void StandardBusbarWeightAndPrice() {
   for (const BusbarPress& press : kBusbarPresses) {
-    const std::string weight = StandardWeightText(FromChars(press.length) * FromChars(press.width) *
-                                                  FromChars(press.thickness));
+    const std::string weight =
+        StandardWeightText(FromChars(press.length) * FromChars(press.width) * FromChars(press.thickness));
     benchmark::DoNotOptimize(StandardPriceText(weight, kUnitPriceText));
   }
 }
@@ -82,8 +82,7 @@ void RodWeightAndPrice() {
 void StandardRodWeightAndPrice() {
   for (const RodPress& press : kRodPresses) {
     const double radiusMm = FromChars(press.diameter) / 2;
-    const std::string weight =
-        StandardWeightText(FromChars(press.length) * (radiusMm * radiusMm * kRodPi));
+    const std::string weight = StandardWeightText(FromChars(press.length) * (radiusMm * radiusMm * kRodPi));
     benchmark::DoNotOptimize(StandardPriceText(weight, kUnitPriceText));
   }
 }
@@ -110,8 +109,7 @@ bool PrepareDeepestChain(CountedFields& counted) {
 }
 
 void Write(std::string& field, const char* text, const char* end) {
-  if (std::string_view(text, static_cast<std::size_t>(end - text)) != field)
-    field.assign(text, end);
+  if (std::string_view(text, static_cast<std::size_t>(end - text)) != field) field.assign(text, end);
 }
 
 // The same nine writes and one read with the standard conversions and the
@@ -133,8 +131,7 @@ struct StandardChain {
       Write(areaText, text,
             std::to_chars(text, text + sizeof text, areaMm2, std::chars_format::general, 15).ptr);
       if (run == 0) std::from_chars(areaText.data(), areaText.data() + areaText.size(), area);
-      const double weightKg =
-          std::nearbyint(double(wireLength) * double(area) * 8.9 / 1000 * 1000) / 1000;
+      const double weightKg = std::nearbyint(double(wireLength) * double(area) * 8.9 / 1000 * 1000) / 1000;
       Write(weightText, text,
             std::to_chars(text, text + sizeof text, weightKg, std::chars_format::general, 15).ptr);
       const float resistance = float(double(wireLength) / double(area) * double(rho));
@@ -161,10 +158,10 @@ int main(int argc, char** argv) {
               {"`BusbarWeightText` + `PriceText` (one press)", standardSteps, kBusbarPresses.size(),
                Goal::ReportOnly()},
               BusbarWeightAndPrice, StandardBusbarWeightAndPrice);
-  figures.Add("RodWeightAndPrice",
-              {"`RodWeightText` + `PriceText` (one press)", standardSteps, kRodPresses.size(),
-               Goal::ReportOnly()},
-              RodWeightAndPrice, StandardRodWeightAndPrice);
+  figures.Add(
+      "RodWeightAndPrice",
+      {"`RodWeightText` + `PriceText` (one press)", standardSteps, kRodPresses.size(), Goal::ReportOnly()},
+      RodWeightAndPrice, StandardRodWeightAndPrice);
   bool wide = false;
   figures.Add(
       "FlatWireDeepestChain",

@@ -12,8 +12,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QLocale>
+#include <QMainWindow>
 #include <QTest>
 #include <QWidget>
 
@@ -48,15 +48,12 @@ void Front(QWidget* window) {
 }
 
 // A spreadsheet column as it lands in a field: figures and blanks.
-QString Column(qsizetype length) {
-  return QStringLiteral("1.5 ").repeated(length / 4 + 1).left(length);
-}
+QString Column(qsizetype length) { return QStringLiteral("1.5 ").repeated(length / 4 + 1).left(length); }
 
 // The user's pick: open the list, move to the entry, press Enter.
 void Pick(QComboBox* comboBox, const QString& entry) {
   comboBox->showPopup();
-  comboBox->view()->setCurrentIndex(
-      comboBox->model()->index(comboBox->findText(entry, Qt::MatchExactly), 0));
+  comboBox->view()->setCurrentIndex(comboBox->model()->index(comboBox->findText(entry, Qt::MatchExactly), 0));
   QTest::keyClick(comboBox->view(), Qt::Key_Return);
 }
 
@@ -180,9 +177,7 @@ qsizetype TakeFieldLength(int& argc, char** argv) {
   return length;
 }
 
-std::string Grouped(qsizetype number) {
-  return QLocale(QLocale::English).toString(number).toStdString();
-}
+std::string Grouped(qsizetype number) { return QLocale(QLocale::English).toString(number).toStdString(); }
 
 }  // namespace
 }  // namespace veltrane::bench
@@ -260,14 +255,15 @@ int main(int argc, char** argv) {
               {"the same repaint, the focus in another field (the text shortened with \"…\")",
                "a bare `QLineEdit` holding them, repainted", 1, oneFrame},
               WindowRepaint{form1.form(), form1.controls().Text2}, BareRepaint{bareBusbar.window()});
-  figures.Add("FieldAtTheBound/RefusedPaste",
-              {"Ctrl+V of a 10,000,000-character column into `Text1`, refused, until the note is painted",
-               "the text taken from the clipboard and read once", 1, oneFrame},
-              [&] {
-                QGuiApplication::clipboard()->setText(tenMillion);
-                return RefusedPaste{busbarLength, form1.form()};
-              }(),
-              ClipboardRead{&clipboardSink});
+  figures.Add(
+      "FieldAtTheBound/RefusedPaste",
+      {"Ctrl+V of a 10,000,000-character column into `Text1`, refused, until the note is painted",
+       "the text taken from the clipboard and read once", 1, oneFrame},
+      [&] {
+        QGuiApplication::clipboard()->setText(tenMillion);
+        return RefusedPaste{busbarLength, form1.form()};
+      }(),
+      ClipboardRead{&clipboardSink});
   const int status = figures.Run(argc, argv);
   toolkit::EmptyWindowSlots();
   return status;

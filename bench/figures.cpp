@@ -25,9 +25,8 @@ int Figures::Run(int argc, char** argv) {
   for (const auto& entry : entries_) {
     if (!entry->result.done) continue;  // not selected, or skipped with an error
     const Measurement& result = entry->result;
-    rows +=
-        SummaryRow(entry->figure.title, result.nanoseconds, entry->figure.floorTitle,
-                   result.floorNanoseconds, result.ratio, Unit::Nanoseconds, entry->figure.goal);
+    rows += SummaryRow(entry->figure.title, result.nanoseconds, entry->figure.floorTitle,
+                       result.floorNanoseconds, result.ratio, Unit::Nanoseconds, entry->figure.goal);
   }
   std::printf("\n%s%s", SummaryHeader().c_str(), rows.c_str());
   if (!summaryPath.empty()) AppendRows(summaryPath, rows);

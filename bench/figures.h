@@ -48,8 +48,7 @@ double TimeBlock(Work& work, long units) {
 // Each iteration times one block of the work and one of the floor, taking
 // turns at going first.
 template <class Work, class Floor>
-void TimePaired(benchmark::State& state, Work& work, Floor& floor, double callsPerUnit,
-                Measurement& result) {
+void TimePaired(benchmark::State& state, Work& work, Floor& floor, double callsPerUnit, Measurement& result) {
   long units = 1;
   while (TimeBlock(floor, units) < kBlockNs && units < (1L << 24)) units *= 2;
   std::vector<double> workNs, floorNs, ratios;
@@ -85,8 +84,7 @@ class Figures {
   void Add(const std::string& name, Figure figure, Work work, Floor floor) {
     entries_.push_back(std::make_unique<Entry>(Entry{std::move(figure), {}}));
     Entry& entry = *entries_.back();
-    benchmark::RegisterBenchmark(name.c_str(), [&entry, work,
-                                                floor](benchmark::State& state) mutable {
+    benchmark::RegisterBenchmark(name.c_str(), [&entry, work, floor](benchmark::State& state) mutable {
       detail::TimePaired(state, work, floor, entry.figure.callsPerUnit, entry.result);
     })->Unit(benchmark::kMicrosecond);
   }

@@ -22,8 +22,7 @@ namespace {
 // The user's pick: open the list, move to the entry, press Enter.
 void Pick(QComboBox* comboBox, const QString& entry) {
   comboBox->showPopup();
-  comboBox->view()->setCurrentIndex(
-      comboBox->model()->index(comboBox->findText(entry, Qt::MatchExactly), 0));
+  comboBox->view()->setCurrentIndex(comboBox->model()->index(comboBox->findText(entry, Qt::MatchExactly), 0));
   QTest::keyClick(comboBox->view(), Qt::Key_Return);
 }
 
@@ -67,17 +66,15 @@ struct Keystroke {
 class BareFields {
  public:
   BareFields() {
-    constexpr std::array<toolkit::TwipsRect, 4> kPlaces{{{3480, 600, 675, 270},
-                                                         {960, 1320, 700, 270},
-                                                         {3120, 1320, 735, 270},
-                                                         {3120, 1800, 735, 270}}};
+    constexpr std::array<toolkit::TwipsRect, 4> kPlaces{
+        {{3480, 600, 675, 270}, {960, 1320, 700, 270}, {3120, 1320, 735, 270}, {3120, 1800, 735, 270}}};
     window_.resize(toolkit::TwipsToPixels(4650), toolkit::TwipsToPixels(2685));
     window_.setFont(toolkit::MakeFont(toolkit::kWindowDefaultFont));
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       fields_[i] = new QLineEdit(&window_);
-      fields_[i]->setGeometry(
-          toolkit::TwipsToPixels(kPlaces[i].left), toolkit::TwipsToPixels(kPlaces[i].top),
-          toolkit::TwipsToPixels(kPlaces[i].width), toolkit::TwipsToPixels(kPlaces[i].height));
+      fields_[i]->setGeometry(toolkit::TwipsToPixels(kPlaces[i].left), toolkit::TwipsToPixels(kPlaces[i].top),
+                              toolkit::TwipsToPixels(kPlaces[i].width),
+                              toolkit::TwipsToPixels(kPlaces[i].height));
     }
     window_.show();
     Repaint();
@@ -162,8 +159,8 @@ int main(int argc, char** argv) {
                Goal::MaxTime(kTenthOfA60HzFrameNs, "< 1.67 ms (a tenth of a 60 Hz frame)")},
               Keystroke{form4, true}, SetTexts{bareFields, true});
   figures.Add("Keystroke/TextsOnly",
-              {"the same keystroke, texts only (no painting)", "`QLineEdit::setText` on 4 fields",
-               1, Goal::ReportOnly()},
+              {"the same keystroke, texts only (no painting)", "`QLineEdit::setText` on 4 fields", 1,
+               Goal::ReportOnly()},
               Keystroke{form4, false}, SetTexts{bareFields, false});
   const int status = figures.Run(argc, argv);
   toolkit::EmptyWindowSlots();

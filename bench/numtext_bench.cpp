@@ -21,8 +21,7 @@ constexpr std::array kDoubles{
     1e15,      1.5e-6,    7853.981500000001,  2316.4919999999997};
 // clang-format on
 // Resistances and lengths as the flat wire window holds them.
-constexpr std::array kSingles{0.31466f, 567.66815f, 0.00315f, -9.93023f,
-                              0.52616f, 6.785f,     100.0f,   0.081f};
+constexpr std::array kSingles{0.31466f, 567.66815f, 0.00315f, -9.93023f, 0.52616f, 6.785f, 100.0f, 0.081f};
 // What people type and what the windows read back; std::from_chars takes
 // each of them whole.
 constexpr std::array<std::string_view, 16> kTexts{
@@ -35,8 +34,7 @@ auto ToCharsAll(const std::array<T, n>& values, int precision) {
     char text[32];
     for (T value : values) {
       benchmark::DoNotOptimize(
-          std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision)
-              .ptr);
+          std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision).ptr);
     }
   };
 }
@@ -60,8 +58,7 @@ int main(int argc, char** argv) {
   const std::string toChars15 = "`to_chars` general, 15 digits";
   Figures figures;
   figures.Add(
-      "FormatGeneralDouble",
-      {"`FormatGeneral` (Double)", toChars15, kDoubles.size(), withinOneAndAHalf},
+      "FormatGeneralDouble", {"`FormatGeneral` (Double)", toChars15, kDoubles.size(), withinOneAndAHalf},
       [] {
         for (double value : kDoubles) benchmark::DoNotOptimize(FormatGeneral(value));
       },
@@ -74,15 +71,13 @@ int main(int argc, char** argv) {
       ToCharsAll(kDoubles, 15));
   figures.Add(
       "FormatGeneralSingle",
-      {"`FormatGeneral` (Single)", "`to_chars` general, 7 digits", kSingles.size(),
-       withinOneAndAHalf},
+      {"`FormatGeneral` (Single)", "`to_chars` general, 7 digits", kSingles.size(), withinOneAndAHalf},
       [] {
         for (float value : kSingles) benchmark::DoNotOptimize(FormatGeneral(value));
       },
       ToCharsAll(kSingles, 7));
   figures.Add(
-      "ReadLeadingNumber",
-      {"`ReadLeadingNumber`", "`from_chars` (double)", kTexts.size(), withinOneAndAHalf},
+      "ReadLeadingNumber", {"`ReadLeadingNumber`", "`from_chars` (double)", kTexts.size(), withinOneAndAHalf},
       [] {
         for (std::string_view text : kTexts) benchmark::DoNotOptimize(ReadLeadingNumber(text));
       },

@@ -37,8 +37,8 @@ constexpr int kPages = 1000000;  // far more than a second of work
 
 // One job: the nanoseconds from 取消 to the job's end.
 double CancelOnce(QWidget& window) {
-  const CalculationSheet sheet{"Veltrane1.0", "2007-11-15", "11:28",
-                               {{"铜排", {{"铜排长度(mm)", "1000"}, {"重量(kg)", "3.56"}}}}};
+  const CalculationSheet sheet{
+      "Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"铜排长度(mm)", "1000"}, {"重量(kg)", "3.56"}}}}};
   const toolkit::LayOutPages layOut = [sheet](const QPaintDevice& device) {
     toolkit::LaidOutPages one = LayOutCalculationSheet(sheet, device);
     return toolkit::LaidOutPages{kPages, [draw = one.draw](QPainter& painter, int) { draw(painter, 0); }};

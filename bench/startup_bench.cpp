@@ -57,8 +57,8 @@ std::optional<long> WindowPid(Display* display, Window window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::optional<long> pid;
-  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
       data != nullptr && format == 32 && count == 1) {
     pid = *reinterpret_cast<long*>(data);
   }
@@ -74,8 +74,8 @@ std::string WindowTitle(Display* display, Window window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::string title;
-  if (XGetWindowProperty(display, window, nameAtom, 0, 256, False, utf8Atom, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, nameAtom, 0, 256, False, utf8Atom, &type, &format, &count, &after,
+                         &data) == Success &&
       data != nullptr) {
     title.assign(reinterpret_cast<char*>(data), count);
   }
@@ -96,8 +96,7 @@ double StatusKiB(pid_t pid, const std::string& name) {
 // Waits for the next X event until the deadline; false on timeout.
 bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
   while (XPending(display) == 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
@@ -232,8 +231,7 @@ int Run(int argc, char** argv) {
       const std::optional<Sample> sample = harness.Measure(programs[which], &titles[which]);
       if (!sample) {
         std::fprintf(stderr, "startup_bench: %s drew no window within %lld s (log: %s)\n",
-                     programs[which].c_str(), static_cast<long long>(kTimeout.count()),
-                     logPath.c_str());
+                     programs[which].c_str(), static_cast<long long>(kTimeout.count()), logPath.c_str());
         return 1;
       }
       if (round >= warmup) samples[which].push_back(*sample);
@@ -250,14 +248,14 @@ int Run(int argc, char** argv) {
       for (const Sample& sample : samples[which]) values.push_back(sample.*field);
       return Median(values);
     };
-    medians[which] = {median(&Sample::mappedNs), median(&Sample::paintedNs),
-                      median(&Sample::residentKiB), median(&Sample::anonymousKiB)};
+    medians[which] = {median(&Sample::mappedNs), median(&Sample::paintedNs), median(&Sample::residentKiB),
+                      median(&Sample::anonymousKiB)};
     std::printf(
         "%-16s window \"%s\", medians of %d runs: mapped %.1f ms, drawn %.1f ms, "
         "%.1f MiB resident (%.1f MiB anonymous)\n  mapped (ms):",
-        BaseName(programs[which]).c_str(), titles[which].c_str(), runs,
-        medians[which].mappedNs / 1e6, medians[which].paintedNs / 1e6,
-        medians[which].residentKiB / 1024, medians[which].anonymousKiB / 1024);
+        BaseName(programs[which]).c_str(), titles[which].c_str(), runs, medians[which].mappedNs / 1e6,
+        medians[which].paintedNs / 1e6, medians[which].residentKiB / 1024,
+        medians[which].anonymousKiB / 1024);
     for (const Sample& sample : samples[which]) std::printf(" %.0f", sample.mappedNs / 1e6);
     std::printf("\n");
   }
@@ -277,17 +275,15 @@ int Run(int argc, char** argv) {
   const std::string rows =
       SummaryRow("start-up of " + what + " until its first window is mapped (Xvfb, median of " +
                      std::to_string(runs) + ")",
-                 program.mappedNs, floor, bare.mappedNs, ratio(&Sample::mappedNs),
-                 Unit::Nanoseconds, withinFifteenPercent) +
-      SummaryRow("start-up of " + what + " until it first draws into that window",
-                 program.paintedNs, floor, bare.paintedNs, ratio(&Sample::paintedNs),
-                 Unit::Nanoseconds, Goal::ReportOnly()) +
-      SummaryRow("resident memory (VmRSS) of " + what + " when the window is mapped",
-                 program.residentKiB, floor, bare.residentKiB, ratio(&Sample::residentKiB),
-                 Unit::KibiBytes, withinFifteenPercent) +
-      SummaryRow("of which anonymous (RssAnon), not font or library files", program.anonymousKiB,
-                 floor, bare.anonymousKiB, ratio(&Sample::anonymousKiB), Unit::KibiBytes,
-                 Goal::ReportOnly());
+                 program.mappedNs, floor, bare.mappedNs, ratio(&Sample::mappedNs), Unit::Nanoseconds,
+                 withinFifteenPercent) +
+      SummaryRow("start-up of " + what + " until it first draws into that window", program.paintedNs, floor,
+                 bare.paintedNs, ratio(&Sample::paintedNs), Unit::Nanoseconds, Goal::ReportOnly()) +
+      SummaryRow("resident memory (VmRSS) of " + what + " when the window is mapped", program.residentKiB,
+                 floor, bare.residentKiB, ratio(&Sample::residentKiB), Unit::KibiBytes,
+                 withinFifteenPercent) +
+      SummaryRow("of which anonymous (RssAnon), not font or library files", program.anonymousKiB, floor,
+                 bare.anonymousKiB, ratio(&Sample::anonymousKiB), Unit::KibiBytes, Goal::ReportOnly());
   std::printf("\n%s%s", SummaryHeader().c_str(), rows.c_str());
   if (!summaryPath.empty()) AppendRows(summaryPath, rows);
   return 0;

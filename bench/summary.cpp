@@ -26,9 +26,7 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Goal Goal::MaxRatio(double ratio) {
-  return {Kind::MaxRatio, ratio, "≤ " + Printed("%g", ratio) + "x"};
-}
+Goal Goal::MaxRatio(double ratio) { return {Kind::MaxRatio, ratio, "≤ " + Printed("%g", ratio) + "x"}; }
 
 Goal Goal::MaxTime(double nanoseconds, std::string text) {
   return {Kind::MaxTime, nanoseconds, std::move(text)};
@@ -41,8 +39,8 @@ std::string FormatAmount(double amount, Unit unit) {
   return Printed("%.3f ms", amount / 1e6);
 }
 
-std::string SummaryRow(const std::string& figure, double amount, const std::string& floor,
-                       double floorAmount, double ratio, Unit unit, const Goal& goal) {
+std::string SummaryRow(const std::string& figure, double amount, const std::string& floor, double floorAmount,
+                       double ratio, Unit unit, const Goal& goal) {
   std::string met = "—";
   if (goal.kind == Goal::Kind::MaxRatio) met = ratio <= goal.limit ? "yes" : "**no**";
   if (goal.kind == Goal::Kind::MaxTime) met = amount <= goal.limit ? "yes" : "**no**";

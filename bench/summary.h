@@ -28,8 +28,8 @@ enum class Unit { Nanoseconds, KibiBytes };
 std::string FormatAmount(double amount, Unit unit);
 
 // One markdown row: | figure | time | floor | ratio | goal | met? |
-std::string SummaryRow(const std::string& figure, double amount, const std::string& floor,
-                       double floorAmount, double ratio, Unit unit, const Goal& goal);
+std::string SummaryRow(const std::string& figure, double amount, const std::string& floor, double floorAmount,
+                       double ratio, Unit unit, const Goal& goal);
 
 // The table's first two lines.
 std::string SummaryHeader();

@@ -11,6 +11,7 @@ namespace veltrane {
 // Each value is the float literal of its text, which the compiler rounds
 // straight to the nearest Single: "1.40" holds 1.39999998f, "5.00" exactly 5.
 const std::array<SizeRow, 29> ThicknessTable = {{
+    // clang-format off
     {"1.12", 1.12f}, {"1.18", 1.18f}, {"1.25", 1.25f}, {"1.32", 1.32f},
     {"1.40", 1.40f}, {"1.50", 1.50f}, {"1.60", 1.60f}, {"1.70", 1.70f},
     {"1.80", 1.80f}, {"1.90", 1.90f}, {"2.00", 2.00f}, {"2.12", 2.12f},
@@ -19,9 +20,11 @@ const std::array<SizeRow, 29> ThicknessTable = {{
     {"3.55", 3.55f}, {"3.75", 3.75f}, {"4.00", 4.00f}, {"4.25", 4.25f},
     {"4.50", 4.50f}, {"4.75", 4.75f}, {"5.00", 5.00f}, {"5.30", 5.30f},
     {"5.60", 5.60f},
+    // clang-format on
 }};
 
 const std::array<SizeRow, 29> WidthTable = {{
+    // clang-format off
     {"3.55", 3.55f},   {"3.75", 3.75f},   {"4.00", 4.00f},   {"4.25", 4.25f},
     {"4.50", 4.50f},   {"4.75", 4.75f},   {"5.00", 5.00f},   {"5.30", 5.30f},
     {"5.60", 5.60f},   {"6.00", 6.00f},   {"6.30", 6.30f},   {"6.70", 6.70f},
@@ -30,6 +33,7 @@ const std::array<SizeRow, 29> WidthTable = {{
     {"11.20", 11.20f}, {"11.80", 11.80f}, {"12.50", 12.50f}, {"13.20", 13.20f},
     {"14.00", 14.00f}, {"15.00", 15.00f}, {"16.00", 16.00f}, {"17.00", 17.00f},
     {"18.00", 18.00f},
+    // clang-format on
 }};
 
 const std::array<MaterialRow, 2> MaterialTable = {{
@@ -57,10 +61,12 @@ struct CornerBandRow {
 // which matters: with an output that re-runs main() on every new area text,
 // two bands' texts would replace each other without end.
 constexpr std::array<CornerBandRow, 4> kCornerBands = {{
+    // clang-format off
     {std::nullopt, 1.61f, 0.215},  // r = 0.5 mm
     {1.61f, 2.241f, 0.363},        // r = 0.65 mm
     {2.24f, 3.551f, 0.55},         // r = 0.8 mm
     {3.55f, 5.61f, 0.86},          // r = 1.0 mm
+    // clang-format on
 }};
 
 constexpr int kAreaDecimals = 3;
@@ -79,8 +85,7 @@ const Row* FindRow(const std::array<Row, N>& table, std::string_view text) {
 
 }  // namespace
 
-FlatWire::FlatWire(FlatWireOutput& output, const FlatWireState& state)
-    : output_(output), state_(state) {}
+FlatWire::FlatWire(FlatWireOutput& output, const FlatWireState& state) : output_(output), state_(state) {}
 
 const FlatWireState& FlatWire::state() const { return state_; }
 
@@ -130,8 +135,8 @@ void FlatWire::main() {
   for (const MaterialRow& material : MaterialTable) {
     if (state_.rho == material.resistivity) {
       // m * mm^2 = cm^3; times g/cm^3 gives grams.
-      const double weightKg = double(state_.wireLength) * double(state_.area) *
-                              material.density / kGramsPerKilogram;
+      const double weightKg =
+          double(state_.wireLength) * double(state_.area) * material.density / kGramsPerKilogram;
       output_.SetWeightText(FormatGeneral(RoundHalfEven(weightKg, kWireWeightDecimals)));
     }
   }
@@ -139,10 +144,8 @@ void FlatWire::main() {
   if (state_.area != 0) {
     // The resistance is held as a Single, so its text shows at most 7
     // significant digits (567.6682, not 567.66815).
-    const float resistanceOhm = float(double(state_.wireLength) / double(state_.area) *
-                                      double(state_.rho));
-    output_.SetResistanceText(
-        FormatGeneral(RoundHalfEven(resistanceOhm, kResistanceDecimals)));
+    const float resistanceOhm = float(double(state_.wireLength) / double(state_.area) * double(state_.rho));
+    output_.SetResistanceText(FormatGeneral(RoundHalfEven(resistanceOhm, kResistanceDecimals)));
   }
 }
 

@@ -49,7 +49,7 @@ std::string FoldFullWidth(std::string_view text) {
 //   [+|-] digits-with-at-most-one-"." [ (E|e) [+|-] digits ]
 struct DecimalForm {
   bool negative = false;
-  std::string_view body;  // the text after the sign, exponent included
+  std::string_view body;   // the text after the sign, exponent included
   bool hasDigits = false;  // at least one digit before the exponent mark
   std::size_t length = 0;  // characters of the text the form covers, sign included
 };
@@ -128,8 +128,8 @@ bool IsAtLeastOne(std::string_view body) {
 template <typename T>
 T ConvertBody(std::string_view body) {
   T value = 0;
-  const auto result = std::from_chars(body.data(), body.data() + body.size(), value,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     return IsAtLeastOne(body) ? std::numeric_limits<T>::infinity() : T{0};
   }
@@ -158,15 +158,14 @@ double ReadRadixInteger(std::string_view digits, bool hexadecimal) {
     }
     bits.insert(0, (4 - bits.size() % 4) % 4, '0');
     for (std::size_t k = 0; k < bits.size(); k += 4) {
-      const int nibble = (bits[k] - '0') * 8 + (bits[k + 1] - '0') * 4 + (bits[k + 2] - '0') * 2 +
-                         (bits[k + 3] - '0');
+      const int nibble =
+          (bits[k] - '0') * 8 + (bits[k + 1] - '0') * 4 + (bits[k + 2] - '0') * 2 + (bits[k + 3] - '0');
       hex += "0123456789abcdef"[nibble];
     }
   }
   if (hex.empty()) return 0;
   double value = 0;
-  const auto result =
-      std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
+  const auto result = std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
   if (result.ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
   return value;
 }

@@ -17,8 +17,7 @@ namespace {
 // leave the range: DBL_MAX written to 15 digits reads back as too large.
 std::optional<std::string> WeightTextOfVolume(double volumeMm3) {
   if (!std::isfinite(volumeMm3)) return std::nullopt;
-  const std::optional<double> cutVolumeMm3 =
-      ReadDouble(FormatSignedBlank(volumeMm3));
+  const std::optional<double> cutVolumeMm3 = ReadDouble(FormatSignedBlank(volumeMm3));
   if (!cutVolumeMm3) return std::nullopt;
   const double weightKg = *cutVolumeMm3 * kCopperDensityKgPerMm3;
   return FormatGeneral(RoundHalfEven(weightKg, kWeightDecimals));
@@ -26,8 +25,7 @@ std::optional<std::string> WeightTextOfVolume(double volumeMm3) {
 
 }  // namespace
 
-std::string BusbarWeightText(std::string_view length, std::string_view width,
-                             std::string_view thickness) {
+std::string BusbarWeightText(std::string_view length, std::string_view width, std::string_view thickness) {
   // Read in the order the window gets its fields: width, thickness, length.
   const double widthMm = ReadLeadingNumber(width);
   const double thicknessMm = ReadLeadingNumber(thickness);

@@ -28,8 +28,7 @@ inline constexpr std::string_view kOverflowText = "溢出";
 //   ("1000", "40", "10") -> "3.56"     ("1000", "50", "5") -> "2.22"
 //   ("", "", "")         -> "0"        ("-1000", "40", "10") -> "-3.56"
 //   ("1e200", "1e200", "1") -> "溢出"
-std::string BusbarWeightText(std::string_view length, std::string_view width,
-                             std::string_view thickness);
+std::string BusbarWeightText(std::string_view length, std::string_view width, std::string_view thickness);
 
 // Weight in kg of a rod from its length and diameter texts in mm; the section
 // is (diameter / 2)^2 * 3.1415926, otherwise as BusbarWeightText.

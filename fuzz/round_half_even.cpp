@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   // Only results whose scaled integer has at most 15 digits are promised to
   // survive the 15-digit writer.
   if (std::fabs(r * scale) >= 1e15) return 0;
-  FUZZ_CHECK(std::fabs(r * scale - x * scale) <= 0.5 + 1e-9 * std::fabs(x * scale), "%a, %d -> %a", x, decimals, r);
+  FUZZ_CHECK(std::fabs(r * scale - x * scale) <= 0.5 + 1e-9 * std::fabs(x * scale), "%a, %d -> %a", x,
+             decimals, r);
   const std::string text = veltrane::FormatGeneral(r);
   FUZZ_CHECK(veltrane::ReadLeadingNumber(text) == r, "%a, %d -> %a -> \"%s\"", x, decimals, r, text.c_str());
   return 0;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (std::isfinite(x)) {
       const std::string text = veltrane::FormatGeneral(x);
       const double expected = veltrane::oracle::CutToSignificantDigits(x, 15);
-      FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadDouble(text), expected), "%a -> \"%s\"", x, text.c_str());
+      FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadDouble(text), expected), "%a -> \"%s\"", x,
+                 text.c_str());
       FUZZ_CHECK(veltrane::ReadLeadingNumber(text) == expected, "%a -> \"%s\"", x, text.c_str());
       FUZZ_CHECK(text.find_first_not_of("-.0123456789E+") == std::string::npos, "\"%s\"", text.c_str());
     }
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (std::isfinite(f)) {
       const std::string text = veltrane::FormatGeneral(f);
       const float expected = veltrane::oracle::CutToSignificantDigits(f, 7);
-      FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadSingle(text), expected), "%a -> \"%s\"", double(f), text.c_str());
+      FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadSingle(text), expected), "%a -> \"%s\"",
+                 double(f), text.c_str());
     }
   }
   return 0;

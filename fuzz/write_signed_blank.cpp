@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (!std::isfinite(x)) return 0;
   const std::string text = veltrane::FormatSignedBlank(x);
   const double expected = veltrane::oracle::CutToSignificantDigits(x, 15);
-  FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadDouble(text), expected), "%a -> \"%s\"", x, text.c_str());
+  FUZZ_CHECK(veltrane::fuzz::StrictReadingIs(veltrane::ReadDouble(text), expected), "%a -> \"%s\"", x,
+             text.c_str());
   FUZZ_CHECK(veltrane::ReadLeadingNumber(text) == expected, "%a -> \"%s\"", x, text.c_str());
   FUZZ_CHECK(text[0] == (std::signbit(x) && x != 0 ? '-' : ' '), "%a -> \"%s\"", x, text.c_str());
   FUZZ_CHECK(text.compare(1, 2, "0.") != 0, "%a -> \"%s\"", x, text.c_str());

@@ -19,8 +19,8 @@ template <typename T>
 T CutToSignificantDigits(T x, int digits) {
   if (x == 0) return 0;
   char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                     std::chars_format::scientific, digits - 1);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, digits - 1);
   T magnitude = 0;
   if (std::from_chars(buffer, written.ptr, magnitude).ec == std::errc::result_out_of_range) {
     magnitude = std::numeric_limits<T>::infinity();

@@ -96,6 +96,7 @@ TEST_F(AccessibilityTest, MainWindowFieldsAreNamedByTheirLabels) {
   // The weight, unit price and price labels read alike in both columns; the
   // names lead with the column's subject as the length labels do.
   ExpectAnnounced(form1, {
+                             // clang-format off
                              {"Text1", {"铜排长度(mm)", "Label1"}},
                              {"Text2", {"铜排宽度(mm)", "Label2"}},
                              {"Text3", {"铜排厚度(mm)", "Label3"}},
@@ -107,6 +108,7 @@ TEST_F(AccessibilityTest, MainWindowFieldsAreNamedByTheirLabels) {
                              {"Text9", {"铜棒重量(kg)", "Label10"}},
                              {"Text10", {"铜棒单价（元)", "Label11"}},
                              {"Text11", {"铜棒价格 (元)", "Label12"}},
+                             // clang-format on
                          });
   // The banner takes the focus in its turn, so it is named too.
   EXPECT_FALSE(form1.controls().Picture1->accessibleName().isEmpty());
@@ -116,6 +118,7 @@ TEST_F(AccessibilityTest, FlatWireFieldsAndListsAreNamedByTheirLabels) {
   form1.controls().Bx->trigger();
   ExpectAnnounced(toolkit::WindowObject<Form4>(),
                   {
+                      // clang-format off
                       {"Combo2", {"导线厚度a", nullptr}},  // only "×" stands beside the two
                       {"Combo1", {"导线宽度b", nullptr}},
                       {"Combo3", {"线材选择", "Label12"}},
@@ -123,6 +126,7 @@ TEST_F(AccessibilityTest, FlatWireFieldsAndListsAreNamedByTheirLabels) {
                       {"Text2", {"导线长度", "Label7"}},
                       {"Text3", {"导线重量", "Label6"}},
                       {"Text4", {"75℃电阻", "Label8"}},
+                      // clang-format on
                   });
 }
 

@@ -48,11 +48,13 @@ TEST_F(ComboListTest, AListWithNoPickOpensWithNoEntryHighlighted) {
     Qt::Key key;
   };
   const std::array cases = {
+      // clang-format off
       Case{"Enter on the thickness list", form4.controls().Combo2, Qt::Key_Return},
       Case{"Escape on the thickness list", form4.controls().Combo2, Qt::Key_Escape},
       Case{"Enter on the width list", form4.controls().Combo1, Qt::Key_Return},
       Case{"Enter on the material list", form4.controls().Combo3, Qt::Key_Return},
       Case{"Escape on the material list", form4.controls().Combo3, Qt::Key_Escape},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const std::string opening = Text(c.comboBox);

@@ -61,9 +61,7 @@ TEST(NoDisplayTest, ProgramSaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
                "xvfb-run -a veltrane\n",
        "DISPLAY"},
       {"X11, DISPLAY names no server",
-       [](QProcessEnvironment& environment, const QString&) {
-         environment.insert("DISPLAY", ":4093");
-       },
+       [](QProcessEnvironment& environment, const QString&) { environment.insert("DISPLAY", ":4093"); },
        start + "the X display \":4093\" cannot be opened. Start it in a desktop session, or on a "
                "virtual display: xvfb-run -a veltrane\n",
        ":4093"},
@@ -93,8 +91,7 @@ TEST(NoDisplayTest, ProgramSaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
     } else {
       EXPECT_EQ(ending.err.rfind(start, 0), 0u) << ending.err;
       EXPECT_EQ(ending.err.find('\n'), ending.err.size() - 1) << "one line: " << ending.err;
-      EXPECT_NE(ending.err.find("QT_QPA_PLATFORM=xcb xvfb-run -a veltrane"), std::string::npos)
-          << ending.err;
+      EXPECT_NE(ending.err.find("QT_QPA_PLATFORM=xcb xvfb-run -a veltrane"), std::string::npos) << ending.err;
     }
     EXPECT_NE(ending.err.find(row.mentions), std::string::npos) << ending.err;
     EXPECT_EQ(ending.err.find("einstall"), std::string::npos) << "no advice to reinstall";
@@ -107,8 +104,8 @@ TEST(NoDisplayTest, ProgramSaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                                            "1280x1024x24"});
+    server_.start(QStringLiteral("Xvfb"),
+                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
     server_.waitForStarted(kWaitMilliseconds);
     // Xvfb writes its display number to the descriptor once it listens.
     while (server_.state() == QProcess::Running && !server_.canReadLine()) {
@@ -185,8 +182,8 @@ TEST(DisplayLossTest, ProgramEndsWithQtsMessageAndStatusOneWithoutCrashing) {
     program.start(QStringLiteral(VELTRANE_PROGRAM), {});
     // The main window is on the screen: the program has fonts, widgets and
     // window slots to lose.
-    const QString window = XdoTool(
-        display.name(), {"search", "--sync", "--onlyvisible", "--name", "^Veltrane1\\.0$"});
+    const QString window =
+        XdoTool(display.name(), {"search", "--sync", "--onlyvisible", "--name", "^Veltrane1\\.0$"});
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     row.loseDisplay(display, window.section(u'\n', 0, 0));
     const Ending ending = WaitForEnd(program);
@@ -313,9 +310,11 @@ TEST(CommandLineTest, QtsOwnOptionsChangeNothing) {
       {"-reverse would mirror the window", {"-reverse"}},
       {"-style would draw every control in another style", {"-style", "windows"}},
       {"-qwindowtitle would replace the caption, -qwindowgeometry move and size the window",
+       // clang-format off
        {"-qwindowtitle", "测试", "-qwindowgeometry", "200x150+0+0"}},
       {"-platform would take the window off the X display", {"-platform", "offscreen"}},
       {"a file name or an option of its own is not read either", {"--help", "busbar.txt"}},
+      // clang-format on
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);
@@ -332,4 +331,3 @@ TEST(CommandLineTest, QtsOwnOptionsChangeNothing) {
 }
 
 }  // namespace
-

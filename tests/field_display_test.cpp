@@ -75,9 +75,7 @@ struct Shown {
   QString head;
   QString tail;
   bool cut = false;
-  std::string ToString() const {
-    return (cut ? head + QStringLiteral("[mark]") + tail : head).toStdString();
-  }
+  std::string ToString() const { return (cut ? head + QStringLiteral("[mark]") + tail : head).toStdString(); }
 };
 
 // The mark takes a digit's place: a plain QLineEdit showing this text has
@@ -99,7 +97,8 @@ Shown ShortenedAsExpected(const QLineEdit* field) {
   }
   const std::optional<std::string> figure =
       toolkit::FitFigure(text.toStdString(), [field](std::string_view candidate) {
-        return ShowsWhole(field, QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size())));
+        return ShowsWhole(field,
+                          QString::fromUtf8(candidate.data(), static_cast<qsizetype>(candidate.size())));
       });
   if (figure) {
     return {QString::fromStdString(*figure), {}, false};
@@ -200,8 +199,8 @@ bool Inked(const QImage& image, int x, int y, const QColor& ground) {
     }
   }
   if (Runs(inkedColumns).size() != 1 || columns.size() < 3) {
-    return ::testing::AssertionFailure() << "a mark of " << columns.size() << " columns in "
-                                         << Runs(inkedColumns).size() << " pieces";
+    return ::testing::AssertionFailure()
+           << "a mark of " << columns.size() << " columns in " << Runs(inkedColumns).size() << " pieces";
   }
   if (!pointingRight) {
     std::reverse(columns.begin(), columns.end());
@@ -214,9 +213,9 @@ bool Inked(const QImage& image, int x, int y, const QColor& ground) {
   const int height = columns.front().second - columns.front().first + 1;
   if (columns.back().first != columns.back().second || 2 * height < digitBottom - digitTop + 1 ||
       columns.front().first < digitTop || columns.front().second > digitBottom) {
-    return ::testing::AssertionFailure() << "the mark on rows " << columns.front().first << " to "
-                                         << columns.front().second << ", the digit on " << digitTop << " to "
-                                         << digitBottom;
+    return ::testing::AssertionFailure()
+           << "the mark on rows " << columns.front().first << " to " << columns.front().second
+           << ", the digit on " << digitTop << " to " << digitBottom;
   }
   return ::testing::AssertionSuccess();
 }
@@ -248,8 +247,7 @@ bool Inked(const QImage& image, int x, int y, const QColor& ground) {
   const qreal digitDevice = QFontMetricsF(field->font()).horizontalAdvance(u'0') * scale;
   if (last < first || last - first + 1 > std::ceil(digitDevice)) {
     return ::testing::AssertionFailure() << shown.ToString() << ": columns " << first << " to " << last
-                                         << " differ from the reference, more than a digit's "
-                                         << digitDevice;
+                                         << " differ from the reference, more than a digit's " << digitDevice;
   }
   // The digit's rows in the reference.
   const QColor ground = field->palette().base().color();
@@ -263,9 +261,9 @@ bool Inked(const QImage& image, int x, int y, const QColor& ground) {
   if (digit.empty()) {
     return ::testing::AssertionFailure() << shown.ToString() << ": no digit in the reference";
   }
-  ::testing::AssertionResult triangle = IsTriangle(image, first, last, ground, field->palette().text().color(),
-                                                   /*pointingRight=*/true, digit.front().first,
-                                                   digit.back().second);
+  ::testing::AssertionResult triangle =
+      IsTriangle(image, first, last, ground, field->palette().text().color(),
+                 /*pointingRight=*/true, digit.front().first, digit.back().second);
   if (!triangle) {
     return ::testing::AssertionFailure() << shown.ToString() << ": " << triangle.message();
   }
@@ -349,10 +347,12 @@ TEST_F(FieldDisplayTest, TheCutMarkTakesTheRoomOfOneDigit) {
   const QString exponent = "1,31851850665185E+297";
   const QString negative = "-19,135,000.318";
   const std::array cases = {
+      // clang-format off
       Case{"room for the start, the mark and the exponent", exponent, exponentRoom, {"1,3185", "E+297", true}},
       Case{"a pixel less: one digit less", exponent, exponentRoom - 1, {"1,318", "E+297", true}},
       Case{"a negative text: room for its start and the mark", negative, negativeRoom, {"-19,135", "", true}},
       Case{"a negative text a pixel narrower", negative, negativeRoom - 1, {"-19,13", "", true}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     toolkit::SetText(weight, c.text.toStdString());
@@ -383,9 +383,9 @@ TEST_F(FieldDisplayTest, EveryFigureReadsRightInEveryFieldsRoom) {
                            form4.controls().Text3.data(), form4.controls().Text4.data()}) {
     fields.push_back(field);
   }
-  const std::array<QString, 8> figures = {" 21175.04231",  "1.31851850665185E+297", "-19135000.318",
-                                          "1778932.933",   "-9.930232E+08",         " 9.22962954656295E+298",
-                                          "2000001",       "0.000012345678901e-5"};
+  const std::array<QString, 8> figures = {" 21175.04231", "1.31851850665185E+297", "-19135000.318",
+                                          "1778932.933",  "-9.930232E+08",         " 9.22962954656295E+298",
+                                          "2000001",      "0.000012345678901e-5"};
   for (QLineEdit* field : fields) {
     for (const QString& figure : figures) {
       const std::string rule = field->window()->objectName().toStdString() + "." +
@@ -408,11 +408,13 @@ TEST_F(FieldDisplayTest, EveryFigureReadsRightInEveryFieldsRoom) {
     QString read;
   };
   const std::array cases = {
+      // clang-format off
       Case{"重量(kg): the exponent kept", form1.controls().Text9, "1.31851850665185E+297", "1.3E+297"},
       Case{"导线重量: rounded to the kilogram", form4.controls().Text3, "1778932.933", "1778933"},
       Case{"导线长度: the exponent form, not a cut integer", form4.controls().Text2, "2000001", "2E+06"},
-      Case{"a negative figure keeps its sign and its integer digits", form1.controls().Text4,
-           "-19135000.318", "-19135000"},
+      // clang-format on
+      Case{"a negative figure keeps its sign and its integer digits", form1.controls().Text4, "-19135000.318",
+           "-19135000"},
       Case{"a negative figure too wide for its integer digits", form4.controls().Text3, "-19135000.318",
            "-2E+07"},
   };
@@ -430,6 +432,7 @@ TEST_F(FieldDisplayTest, EveryFigureReadsRightInEveryFieldsRoom) {
 TEST_F(FieldDisplayTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewhere) {
   Form1& form1 = OpenForm1();
   const std::array<std::pair<QLineEdit*, QString>, 7> typed = {{
+      // clang-format off
       {form1.controls().Text1, "123456789.000001"},
       {form1.controls().Text2, "1234.56789012345"},
       {form1.controls().Text3, "123.456789012345"},
@@ -437,6 +440,7 @@ TEST_F(FieldDisplayTest, EveryMainWindowFieldShowsItsStartOnceTheFocusIsElsewher
       {form1.controls().Text7, "9876543210.00001"},
       {form1.controls().Text8, "120.000000000001"},
       {form1.controls().Text10, "70.1230000000001"},
+      // clang-format on
   }};
   for (const auto& [field, text] : typed) {
     TypeOver(field, text);
@@ -458,7 +462,7 @@ TEST_F(FieldDisplayTest, EveryFlatWireFieldShowsItsStartOnceTheFocusIsElsewhere)
   Form4& form4 = OpenForm4();
   Pick(form4.controls().Combo2, "1.40");
   Pick(form4.controls().Combo1, "5.00");
-  TypeOver(form4.controls().Text2, "-12345678.500");  // weight and resistance written long
+  TypeOver(form4.controls().Text2, "-12345678.500");     // weight and resistance written long
   TypeOver(form4.controls().Text1, "截面积请按表选取");  // cannot be read: stays as typed
   QTest::keyClick(form4.controls().Text1, Qt::Key_Tab);
   ASSERT_EQ(Text(form4.controls().Text1), "截面积请按表选取");
@@ -490,10 +494,12 @@ TEST_F(FieldDisplayTest, AFieldWithoutTheFocusMarksWhereItsTextIsCut) {
     bool cut;
   };
   const std::array cases = {
+      // clang-format off
       Case{"an exponent is never hidden", "Text9", "1.31851850665185E+297", "E+297", false},
       Case{"a negative figure rounded to its integer", "Text4", "-19135000.318", "-19135000", false},
       Case{"a typed exponent in lower case", "Text1", "0.000012345678901e-5", "E-10", false},
       Case{"a text that is no figure is cut at the right", "Text2", "截面积请按表选取", "", true},
+      // clang-format on
       Case{"an exponent too long to keep with a digit is cut like any text", "Text3",
            "1E+1234567890123456789", "", true},
       Case{"a figure that fits is drawn as it is", "Text6", " 249.2", " 249.2", false},
@@ -602,9 +608,9 @@ std::pair<int, int> DigitRows(const QLineEdit* field, int scale) {
   for (const auto& [fromRight, expected] : {std::pair(false, left), std::pair(true, right)}) {
     const ::testing::AssertionResult mark = markAt(fromRight);
     if (static_cast<bool>(mark) != expected) {
-      return ::testing::AssertionFailure() << (fromRight ? "right" : "left")
-                                           << (expected ? " not marked: " : " marked")
-                                           << (expected ? mark.message() : "");
+      return ::testing::AssertionFailure()
+             << (fromRight ? "right" : "left") << (expected ? " not marked: " : " marked")
+             << (expected ? mark.message() : "");
     }
   }
   return ::testing::AssertionSuccess();

@@ -35,12 +35,12 @@ using testkit::Click;
 using testkit::ClipboardText;
 using testkit::HoverTip;
 using testkit::Ink;
+using testkit::kBound;
 using testkit::PasteOver;
 using testkit::Pixels;
 using testkit::Text;
 using testkit::TypeAtEnd;
 using testkit::TypeOver;
-using testkit::kBound;
 
 // The note a field puts beside itself when it refuses a paste, if it shows.
 QLabel* RefusalNote(QLineEdit* field) {
@@ -160,11 +160,13 @@ TEST_F(FieldEntryTest, PastedOrDroppedTabsAndLineEndsLandAsBlanks) {
     std::string lands;
   };
   const std::array cases = {
+      // clang-format off
       Case{"a spreadsheet cell with its line feed", PasteOver, "250\n", "250 "},
       Case{"with CR LF: one blank for one line end", PasteOver, "250\r\n", "250 "},
       Case{"a cell between tabs", PasteOver, "\t250\t", " 250 "},
       Case{"a lone carriage return", PasteOver, "250\r", "250 "},
       Case{"dropped from another program", DropOnto, "250\r\n", "250 "},
+      // clang-format on
   };
   for (const Case& c : cases) {
     TypeOver(form4.controls().Text2, "100");
@@ -200,15 +202,19 @@ TEST_F(FieldEntryTest, APasteIsOneStepThatCtrlZTakesBack) {
   };
   const std::array cases = {
       Case{"a cleaned paste over the whole text", [] {}, PasteOver, "250\r\n", {"250 ", "100"}},
-      Case{"pasted after typed digits", [&] { TypeOver(length, "12"); }, PasteAtEnd, "\t3",
-           {"12 3", "12"}},
+      Case{"pasted after typed digits", [&] { TypeOver(length, "12"); }, PasteAtEnd, "\t3", {"12 3", "12"}},
       Case{"pasted into a field the user emptied",
            [&] {
              TypeOver(length, "12");
              TypeOver(length, "");
            },
-           PasteAtEnd, "4\n", {"4 ", "", "12"}},
-      Case{"dropped behind typed digits", [&] { TypeOver(length, "12"); }, DropAtEnd, "\t5\r\n",
+           PasteAtEnd,
+           "4\n",
+           {"4 ", "", "12"}},
+      Case{"dropped behind typed digits",
+           [&] { TypeOver(length, "12"); },
+           DropAtEnd,
+           "\t5\r\n",
            {"12 5 ", "12"}},
       Case{"chosen from the context menu", [] {}, PasteFromTheMenu, "6\t", {"6 ", "100"}},
   };
@@ -338,8 +344,8 @@ TEST_F(FieldEntryTest, APastePastTheBoundIsRefusedWholeAndSaysWhy) {
     const QRect field(c.field->mapTo(note->parentWidget(), QPoint(0, 0)), c.field->size());
     const QRect noteRect = note->geometry();
     EXPECT_TRUE(noteRect.top() == field.bottom() + 3 || noteRect.bottom() == field.top() - 3)
-        << c.rule << ": field " << field.top() << "-" << field.bottom() << ", note " << noteRect.top()
-        << "-" << noteRect.bottom();
+        << c.rule << ": field " << field.top() << "-" << field.bottom() << ", note " << noteRect.top() << "-"
+        << noteRect.bottom();
     EXPECT_TRUE(noteRect.left() <= field.right() && noteRect.right() >= field.left()) << c.rule;
     EXPECT_TRUE(note->parentWidget()->rect().contains(noteRect)) << c.rule;
     EXPECT_GT(Ink(Pixels(*note->window()), noteRect), 0) << c.rule;
@@ -366,9 +372,11 @@ TEST_F(FieldEntryTest, ADragPastTheBoundIsRefusedAsItHoversAndTheSourceKeepsItsT
     QString fieldAfter;
   };
   const std::array cases = {
+      // clang-format off
       Case{"one character past the bound", QString(kBound + 1, u'4'), "40", Qt::IgnoreAction, "40"},
       Case{"together with the text already there", QString(kBound - 1, u'4'), "40", Qt::IgnoreAction, "40"},
       Case{"a figure that fits, moved", "25", "", Qt::MoveAction, "25"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     testkit::ActivateWindow(form1.form());

@@ -24,9 +24,9 @@ namespace {
 
 using testkit::HideTooltips;
 using testkit::HoverTip;
+using testkit::kBound;
 using testkit::ShownTip;
 using testkit::TypeOver;
-using testkit::kBound;
 
 // Qt's tooltip timers as the platform's mouse starts them, their delays
 // made nil for the test: the wait before a tooltip shows, and the time after
@@ -92,11 +92,13 @@ TEST_F(FieldHoverTest, HoverShowsTheWholeTextOnlyWhenItIsWiderThanTheField) {
     QString tip;
   };
   const std::array cases = {
+      // clang-format off
       Case{"a figure that fits has no tooltip", "301.97", ""},
       Case{"an empty field has no tooltip", "", ""},
       Case{"a wider figure shows whole, its blank too", " 21175.04231", " 21175.04231"},
       Case{"the text is not read as markup", "<b>12345678901</b>", "<b>12345678901</b>"},
       Case{"a long text in lines of 80, its first 800 characters", joined(thousand), inLines(thousand)},
+      // clang-format on
       Case{"a CJK Extension B character is one, never split", joined(repeated(extensionB, 100)),
            inLines(repeated(extensionB, 100))},
       Case{"a letter and its accent are one", joined(repeated(accented, 170)),
@@ -150,8 +152,7 @@ TEST_F(FieldHoverTest, TooltipsShowInAWindowBehindAnother) {
            " 21175.04231"},
       Case{"the mark on the length behind the main window", form1.form(), form4.controls().Text2,
            "无法识别为数字；结果仍按 100 计算"},
-      Case{"the price in its own window, as before", form1.form(), form1.controls().Text11,
-           " 21175.04231"},
+      Case{"the price in its own window, as before", form1.form(), form1.controls().Text11, " 21175.04231"},
   };
   for (const Case& c : cases) {
     testkit::ActivateWindow(c.front);

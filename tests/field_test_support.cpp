@@ -16,9 +16,7 @@ bool WiderThanTheField(const QLineEdit* field) {
   return QFontMetrics(field->font()).horizontalAdvance(field->text()) > field->width();
 }
 
-QImage Pixels(QWidget& widget) {
-  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Pixels(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 void HideTooltips() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

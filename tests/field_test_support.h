@@ -46,8 +46,7 @@ void PasteOver(QLineEdit* field, const QString& text);
 // Puts a text on the clipboard for the test and restores the one before.
 class ClipboardText {
  public:
-  explicit ClipboardText(const QString& text)
-      : previous_(QGuiApplication::clipboard()->text()) {
+  explicit ClipboardText(const QString& text) : previous_(QGuiApplication::clipboard()->text()) {
     QGuiApplication::clipboard()->setText(text);
   }
   ~ClipboardText() { QGuiApplication::clipboard()->setText(previous_); }

@@ -21,13 +21,9 @@ using toolkit::ShortenedFigure;
 // Every character 7 px wide, as digits, signs, "." and "E" are in the
 // fields' 10.5 pt song face at 96 dpi; the mark as wide as a digit.
 constexpr qreal kDigitPixels = 7;
-qreal FixedWidth(const QString& text) {
-  return kDigitPixels * static_cast<qreal>(text.size());
-}
+qreal FixedWidth(const QString& text) { return kDigitPixels * static_cast<qreal>(text.size()); }
 
-QString Repeated(QStringView unit, qsizetype times) {
-  return unit.toString().repeated(times);
-}
+QString Repeated(QStringView unit, qsizetype times) { return unit.toString().repeated(times); }
 
 // ---- The bound -----------------------------------------------------------
 
@@ -39,14 +35,15 @@ TEST(FieldBound, CharactersAreCodePointsAndALandingCrLfIsOne) {
     qsizetype landing;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"empty", QString(), 0, 0},
       {"ASCII digits", QStringLiteral("250"), 3, 3},
       {"CR LF lands as one blank", QStringLiteral("250\r\n"), 5, 4},
       {"CR CR lands as two", QStringLiteral("2\r\r3"), 4, 4},
       {"an Extension B character is one", QStringLiteral("𠀀"), 1, 1},
       {"a lone low surrogate at the start counts as nothing", QString(QChar(0xDC00)), 0, 0},
-      {"past a block of 32768 units",
-       Repeated(u"𠀀", 20'000) + QStringLiteral("\r\n"), 20'002, 20'001},
+      // clang-format on
+      {"past a block of 32768 units", Repeated(u"𠀀", 20'000) + QStringLiteral("\r\n"), 20'002, 20'001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -67,6 +64,7 @@ TEST(FieldBound, GoesPastItOnlyWhatLeavesMoreThanTheMost) {
     bool past;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"one more up to the bound", almost, {}, 1, false},
       {"two more past it", almost, {}, 2, true},
       {"a full text replaced whole", full, full, kFieldMostCharacters, false},
@@ -74,6 +72,7 @@ TEST(FieldBound, GoesPastItOnlyWhatLeavesMoreThanTheMost) {
       {"a selection makes room", full, QStringLiteral("11"), 2, false},
       {"units are not characters", wide, {}, 0, false},
       {"one character past a text of pairs", wide, {}, 1, true},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -104,11 +103,13 @@ TEST(FieldLanding, TabsAndLineEndsBecomeOneBlankEach) {
     QString landed;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"CR LF is one line end", QStringLiteral("250\r\n"), QStringLiteral("250 ")},
       {"tabs around", QStringLiteral("\t1\t"), QStringLiteral(" 1 ")},
       {"a tab between", QStringLiteral("2\t3"), QStringLiteral("2 3")},
       {"CR CR is two", QStringLiteral("2\r\r3"), QStringLiteral("2  3")},
       {"LF CR is two", QStringLiteral("2\n\r3"), QStringLiteral("2  3")},
+      // clang-format on
       {"VT, FF, NEL, U+2028, U+2029",
        QStringLiteral("1\v2\f3") + QChar(0x85) + QStringLiteral("4") + QChar(0x2028) + QStringLiteral("5") +
            QChar(0x2029),
@@ -137,6 +138,7 @@ TEST(FieldKeys, WhichKeysTypeAndWhichAltKeysAreKeptOut) {
     bool altWithCharacter;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"a digit", QStringLiteral("5"), kNone, true, false},
       {"Ctrl+V is a shortcut", QStringLiteral("v"), kCtrl, false, false},
       {"Ctrl+Shift+V is a shortcut", QStringLiteral("V"), kCtrlShift, false, false},
@@ -148,6 +150,7 @@ TEST(FieldKeys, WhichKeysTypeAndWhichAltKeysAreKeptOut) {
       {"a zero-width joiner types even with Ctrl", QString(QChar(0x200D)), kCtrl, true, false},
       {"a private-use character", QString(QChar(0xE000)), kNone, true, false},
       {"a whole surrogate pair", QStringLiteral("𠀀"), kNone, true, false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -165,6 +168,7 @@ TEST(ShortenedText, ExponentStartsAtItsE) {
     qsizetype start;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"after a digit", QStringLiteral("1.5E+297"), 3},
       {"after a decimal point", QStringLiteral("2.E-5"), 2},
       {"without a sign", QStringLiteral("1E5"), 1},
@@ -174,6 +178,7 @@ TEST(ShortenedText, ExponentStartsAtItsE) {
       {"a letter before the E", QStringLiteral("xE5"), 3},
       {"no exponent", QStringLiteral("250"), 3},
       {"empty", QString(), 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -196,22 +201,36 @@ TEST(ShortenedText, KeepsTheLongestStartThatFitsAndTheExponent) {
     ShortenedFigure shown;
   };
   const std::vector<Case> cases = {
-      {"a price cut after its point", QStringLiteral(" 21175.04231"), 59,
+      {"a price cut after its point",
+       QStringLiteral(" 21175.04231"),
+       59,
        {QStringLiteral(" 21175."), QString(), true}},
-      {"the exponent kept in a narrow room", QStringLiteral("1.31851850665185E+297"), 59,
+      {"the exponent kept in a narrow room",
+       QStringLiteral("1.31851850665185E+297"),
+       59,
        {QStringLiteral("1."), QStringLiteral("E+297"), true}},
-      {"more digits before the exponent in more room", QStringLiteral("1.31851850665185E+297"), 85,
+      {"more digits before the exponent in more room",
+       QStringLiteral("1.31851850665185E+297"),
+       85,
        {QStringLiteral("1.3185"), QStringLiteral("E+297"), true}},
-      {"a negative figure", QStringLiteral("-19135000.318"), 59,
+      {"a negative figure",
+       QStringLiteral("-19135000.318"),
+       59,
        {QStringLiteral("-191350"), QString(), true}},
-      {"no room for the exponent: cut at the right", QStringLiteral("1.5E+297"), 40,
+      {"no room for the exponent: cut at the right",
+       QStringLiteral("1.5E+297"),
+       40,
+       // clang-format off
        {QStringLiteral("1.5E"), QString(), true}},
       {"room for the mark alone", QStringLiteral("1.5E+297"), 8, {QString(), QString(), true}},
       {"no room even for the mark", QStringLiteral("1.5E+297"), 5, {}},
       {"a room of no pixels", QStringLiteral("250"), -3, {}},
+      // clang-format on
       // 14 px a character (7 a unit): three units would fit the 22 px left
       // beside the mark.
-      {"a character of two units is never split", QStringLiteral("𠀀𠀀𠀀𠀀𠀀"), 30,
+      {"a character of two units is never split",
+       QStringLiteral("𠀀𠀀𠀀𠀀𠀀"),
+       30,
        {QStringLiteral("𠀀"), QString(), true}},
   };
   for (const Case& c : cases) {
@@ -256,9 +275,11 @@ TEST(FieldToolTip, SaysTheWholeTextWhenItDoesNotFitAndTheWarning) {
     QString tip;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"a text that fits has none", QStringLiteral("1.3E+297"), true, QString(), QString()},
       {"a text is never markup", QStringLiteral("1<2"), false, QString(), pre.arg(QStringLiteral("1&lt;2"))},
       {"the warning alone", QStringLiteral("1.3"), true, QStringLiteral("无法识别"), pre.arg(QStringLiteral("无法识别"))},
+      // clang-format on
       {"the text, then the warning", QStringLiteral(" 21175.04231"), false, QStringLiteral("无法识别"),
        pre.arg(QStringLiteral(" 21175.04231<br>无法识别"))},
       {"blanks stay", QStringLiteral("1  2"), false, QString(), pre.arg(QStringLiteral("1  2"))},
@@ -286,7 +307,8 @@ TEST(FieldToolTip, ShowsTheFirstEightHundredCharactersAndAMark) {
   for (int i = 0; i < 10; ++i) {
     lines += Repeated(u"9", 80);
   }
-  EXPECT_EQ(toolkit::FieldToolTip(Repeated(u"9", 800), false, {}), pre.arg(lines.join(QStringLiteral("<br>"))));
+  EXPECT_EQ(toolkit::FieldToolTip(Repeated(u"9", 800), false, {}),
+            pre.arg(lines.join(QStringLiteral("<br>"))));
   lines.back() += QStringLiteral("…");
   EXPECT_EQ(toolkit::FieldToolTip(Repeated(u"9", kFieldMostCharacters), false, {}),
             pre.arg(lines.join(QStringLiteral("<br>"))));

@@ -62,10 +62,12 @@ TEST_F(FieldWarningTest, UnreadableLengthIsMarkedAndNoFigureChanges) {
     std::string shown;
   };
   const std::array cases = {
+      // clang-format off
       Case{"comma as the decimal point", InsertOver, "12,5", "12,5"},
       Case{"beyond the Single range, pasted", PasteOver, "3.5e38", "3.5e38"},
       Case{"two numbers from two cells", PasteOver, "2\t3", "2 3"},
       Case{"a lone minus while typing a number", TypeOver, "-", "-"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     c.enter(form4.controls().Text2, c.text);

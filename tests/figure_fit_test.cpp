@@ -26,6 +26,7 @@ struct FitRow {
 TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
   const FitRow rows[] = {
       // Fits: as it is.
+      // clang-format off
       {" 21175.04231", 12, " 21175.04231"},
       // Decimals rounded, an exact half away from zero.
       {"21175.04231", 9, "21175.042"},
@@ -68,6 +69,7 @@ TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
       // Nothing fits: the marks of a column too narrow.
       {"1.31851850665185E+297", 5, "#####"},
       {"-19135000.318", 1, "#"},
+      // clang-format on
   };
   for (const FitRow& row : rows) {
     EXPECT_EQ(FitFigure(row.text, Characters(row.room)).value_or("(none)"), row.shown)
@@ -76,8 +78,8 @@ TEST(FitFigureTest, ShowsTheFigureRoundedToWhatFits) {
 }
 
 TEST(FitFigureTest, LeavesWhatIsNotAFigureToTheCaller) {
-  for (const char* text : {"", " ", "abc", "1,5", "1.2.3", "1E", "1E+", "-", ".", "12 3", "1e5x",
-                           "１２", "&HFF"}) {
+  for (const char* text :
+       {"", " ", "abc", "1,5", "1.2.3", "1E", "1E+", "-", ".", "12 3", "1e5x", "１２", "&HFF"}) {
     EXPECT_FALSE(FitFigure(text, Characters(2)).has_value()) << '"' << text << '"';
   }
 }
@@ -86,9 +88,10 @@ TEST(FitFigureTest, LeavesWhatIsNotAFigureToTheCaller) {
 // shown text's last digit: within half a unit of that digit, of the same sign,
 // and of the same magnitude.
 TEST(FitFigureTest, WhatIsShownReadsAsTheFigureRounded) {
-  const char* figures[] = {" 21175.04231", "1778932.933", "-19135000.318", "2000001",
-                           "1.31851850665185E+297", "-9.930232E+08", "0.000123456",
-                           "-0.00098765", "99999.999", "5", " .7", "-.5", "123456789012345"};
+  const char* figures[] = {
+      " 21175.04231",  "1778932.933", "-19135000.318",  "2000001",   "1.31851850665185E+297",
+      "-9.930232E+08", "0.000123456", "-0.00098765",    "99999.999", "5",
+      " .7",           "-.5",         "123456789012345"};
   for (const char* figure : figures) {
     const double value = std::strtod(figure, nullptr);
     for (std::size_t room = 4; room <= 16; ++room) {

@@ -36,8 +36,8 @@ struct NestedWrite {
 
 void PrintTo(const NestedWrite& write, std::ostream* os) {
   static const char* const kNames[] = {"Text1", "Text2", "Text3", "Text4"};
-  *os << kNames[static_cast<int>(write.field)] << " \"" << write.text << "\" depth "
-      << write.depth << (write.changed ? " changed" : " same");
+  *os << kNames[static_cast<int>(write.field)] << " \"" << write.text << "\" depth " << write.depth
+      << (write.changed ? " changed" : " same");
 }
 
 constexpr bool kChanged = true;
@@ -241,8 +241,8 @@ TEST(Form4FieldsHeaderExamples, HoldAsWritten) {
   ASSERT_GE(picked.fields.writes().size(), 6u);
   EXPECT_EQ(std::vector<NestedWrite>(picked.fields.writes().begin(), picked.fields.writes().begin() + 6),
             (std::vector<NestedWrite>{Area("-0.215", 1, kChanged), Area("-0.215", 2, kSame),
-                                Weight("0", 2, kChanged), Area("-0.215", 3, kSame),
-                                Weight("0", 3, kSame), Resistance("0", 3, kChanged)}));
+                                      Weight("0", 2, kChanged), Area("-0.215", 3, kSame),
+                                      Weight("0", 3, kSame), Resistance("0", 3, kChanged)}));
   for (std::size_t i = 6; i < picked.fields.writes().size(); ++i) {
     EXPECT_FALSE(picked.fields.writes()[i].changed) << i;
   }
@@ -337,6 +337,7 @@ TEST(FlatWireSelectionTest, TextMatchingNoRowChangesNothingAndWritesNothing) {
     const char* text;
   };
   const Case cases[] = {
+      // clang-format off
       {"the list's prompt", kThickness, "请选择a"},
       {"the width list's prompt", kWidth, "请选择b"},
       {"a blank after the text", kThickness, "1.40 "},
@@ -349,6 +350,7 @@ TEST(FlatWireSelectionTest, TextMatchingNoRowChangesNothingAndWritesNothing) {
       {"empty text", kThickness, ""},
       {"first character of a material", kMaterial, "铜"},
       {"material with a blank after it", kMaterial, "铝线 "},
+      // clang-format on
   };
   Window window;
   window.wire.SelectThickness("2.24");
@@ -414,15 +416,9 @@ TEST(FlatWireChainTest, LengthBeforeAnySizeNestsThreeDeep) {
   Window window;
   window.fields.TypeLength("100");
   const std::vector<NestedWrite> expected = {
-      Area("-0.215", 1, kChanged),
-      Area("-0.215", 2, kSame),
-      Weight("-0.191", 2, kChanged),
-      Area("-0.215", 3, kSame),
-      Weight("-0.191", 3, kSame),
-      Resistance("-9.93023", 3, kChanged),
-      Resistance("-9.93023", 2, kSame),
-      Weight("-0.191", 1, kSame),
-      Resistance("-9.93023", 1, kSame),
+      Area("-0.215", 1, kChanged),      Area("-0.215", 2, kSame),   Weight("-0.191", 2, kChanged),
+      Area("-0.215", 3, kSame),         Weight("-0.191", 3, kSame), Resistance("-9.93023", 3, kChanged),
+      Resistance("-9.93023", 2, kSame), Weight("-0.191", 1, kSame), Resistance("-9.93023", 1, kSame),
   };
   EXPECT_EQ(window.fields.writes(), expected);
   EXPECT_EQ(window.wire.state().area, Single("-0.215"));
@@ -602,30 +598,26 @@ struct ResultsRow {
 };
 constexpr ResultsRow kResultsRows[] = {
     {"copper over 100 m", nullptr, "1.40", "5.00", "100", "6.785", "6.039", "0.31466"},
-    {"aluminium keeps the area, lighter and more resistive", "铝线", "1.40", "5.00", "100",
-     "6.785", "1.832", "0.52616"},
-    {"2.24 is no more than band 3's bound: band 2 deduction", "铝线", "2.24", "10.00", "50",
-     "22.037", "2.975", "0.081"},
-    {"3.55 is no more than band 4's bound: band 3 deduction", nullptr, "3.55", "8.00", "10",
-     "27.85", "2.479", "0.00767"},
-    {"3.75 takes band 4's deduction", nullptr, "3.75", "8.00", "10", "29.14", "2.593",
-     "0.00733"},
-    {"Single of 2.65 lies above it, so 10.7125 rounds up", nullptr, "2.65", "4.25", nullptr,
-     "10.713", "0", "0"},
-    {"Single of 3.55 lies below it, so 4.2225 rounds down", nullptr, "1.25", "3.55", nullptr,
-     "4.222", "0", "0"},
-    {"exact tie at the third decimal goes to even", nullptr, "1.25", "3.75", nullptr, "4.472",
-     "0", "0"},
-    {"resistance is a Single: seven digits", nullptr, "1.12", "3.55", "100000", "3.761",
-     "3347.29", "567.6682"},
-    {"weight multiplies left to right: length x area, x density, / 1000", "铝线", "1.40",
-     "10.60", "600", "14.625", "23.692", "1.46462"},
-    {"copper weight divides by 1000 last", nullptr, "1.40", "10.60", "440", "14.625", "57.272",
-     "0.64232"},
-    {"a thickness alone shows minus its band's deduction", nullptr, "2.24", nullptr, nullptr,
-     "-0.363", "0", "0"},
-    {"a negative area over length 0 gives plain zeros", nullptr, "2.24", nullptr, "0", "-0.363",
-     "0", "0"},
+    {"aluminium keeps the area, lighter and more resistive", "铝线", "1.40", "5.00", "100", "6.785", "1.832",
+     "0.52616"},
+    {"2.24 is no more than band 3's bound: band 2 deduction", "铝线", "2.24", "10.00", "50", "22.037",
+     "2.975", "0.081"},
+    {"3.55 is no more than band 4's bound: band 3 deduction", nullptr, "3.55", "8.00", "10", "27.85", "2.479",
+     "0.00767"},
+    {"3.75 takes band 4's deduction", nullptr, "3.75", "8.00", "10", "29.14", "2.593", "0.00733"},
+    {"Single of 2.65 lies above it, so 10.7125 rounds up", nullptr, "2.65", "4.25", nullptr, "10.713", "0",
+     "0"},
+    {"Single of 3.55 lies below it, so 4.2225 rounds down", nullptr, "1.25", "3.55", nullptr, "4.222", "0",
+     "0"},
+    {"exact tie at the third decimal goes to even", nullptr, "1.25", "3.75", nullptr, "4.472", "0", "0"},
+    {"resistance is a Single: seven digits", nullptr, "1.12", "3.55", "100000", "3.761", "3347.29",
+     "567.6682"},
+    {"weight multiplies left to right: length x area, x density, / 1000", "铝线", "1.40", "10.60", "600",
+     "14.625", "23.692", "1.46462"},
+    {"copper weight divides by 1000 last", nullptr, "1.40", "10.60", "440", "14.625", "57.272", "0.64232"},
+    {"a thickness alone shows minus its band's deduction", nullptr, "2.24", nullptr, nullptr, "-0.363", "0",
+     "0"},
+    {"a negative area over length 0 gives plain zeros", nullptr, "2.24", nullptr, "0", "-0.363", "0", "0"},
 };
 
 void PrintTo(const ResultsRow& row, std::ostream* os) { *os << row.rule; }
@@ -674,12 +666,14 @@ TEST(FlatWireChainTest, TypedResultIsReplacedByTheComputedText) {
     const char* typed;
   };
   const Case cases[] = {
+      // clang-format off
       {"a digit typed after the area", Field::Text1, "6.7851"},
       {"an area far from the computed one", Field::Text1, "1"},
       {"a negative area", Field::Text1, "-2"},
       {"one character of the area deleted", Field::Text1, "6.78"},
       {"a digit typed after the weight", Field::Text3, "6.0391"},
       {"another weight", Field::Text3, "5"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -769,6 +763,7 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
     std::vector<double> deductions;  // of the bands met, in band order
   };
   const Case cases[] = {
+      // clang-format off
       {"just above 2.24 meets bands 2 and 3", std::nextafter(2.24f, 3.0f), {0.363, 0.55}},
       {"just below 2.241 meets bands 2 and 3", std::nextafter(2.241f, 2.0f), {0.363, 0.55}},
       {"just above 3.55 meets bands 3 and 4", std::nextafter(3.55f, 4.0f), {0.55, 0.86}},
@@ -778,6 +773,7 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
       {"exactly 5.61 meets no band", 5.61f, {}},
       {"beyond 5.61 meets no band", 6.0f, {}},
       {"negative thickness is band 1", -1.0f, {0.215}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -799,11 +795,9 @@ TEST(FlatWireBandsTest, ThicknessOutsideTheTableMeetsTwoBandsOrNone) {
 
 TEST(FlatWireBandsTest, AllWritesComeInOrderAreaWeightResistance) {
   Recorder recorder;
-  FlatWire wire(recorder, {.a = std::nextafter(2.24f, 3.0f),
-                           .b = 5,
-                           .rho = kCopperResistivity,
-                           .wireLength = 10,
-                           .area = 11.2f});
+  FlatWire wire(
+      recorder,
+      {.a = std::nextafter(2.24f, 3.0f), .b = 5, .rho = kCopperResistivity, .wireLength = 10, .area = 11.2f});
   wire.main();
   ASSERT_EQ(recorder.writes().size(), 4u);
   EXPECT_EQ(recorder.writes()[0].field, Field::Text1);

@@ -143,10 +143,12 @@ TEST_F(Form1Test, ClientAreaAndControlsStandWhereTheTableSaysInPixels) {
     QRect pixels;
   };
   const std::array places = {
+      // clang-format off
       Place{"Label1", {16, 8, 97, 17}},       Place{"Text1", {104, 8, 73, 25}},
       Place{"Text6", {104, 208, 73, 25}},     Place{"Text7", {312, 8, 65, 25}},
       Place{"Command1", {216, 208, 65, 25}},  Place{"Command2", {280, 256, 105, 49}},
       Place{"Picture1", {8, 240, 253, 65}},   Place{"StatusBar1", {0, 313, 399, 17}},
+      // clang-format on
   };
   for (const Place& place : places) {
     EXPECT_EQ(Control<QWidget>(form1, place.name)->geometry(), place.pixels) << place.name;
@@ -171,11 +173,13 @@ TEST_F(Form1Test, CaptionsFontsAndColoursAsDesigned) {
     bool yellow;
   };
   const std::array looks = {
+      // clang-format off
       Look{"Label1", "铜排长度(mm)", 10.5, false}, Look{"Label5", "单价（元)", 10.5, false},
       Look{"Label6", "价格 (元)", 10.5, false},    Look{"Label9", "铜棒直径(mm)", 10.5, false},
       Look{"Text4", "", 10.5, true},               Look{"Text6", "", 10.5, true},
       Look{"Text9", "", 10.5, false},              Look{"Text11", "", 10.5, true},
       Look{"Command1", "Corvasel", 9, false},      Look{"Command3", "铜棒计算", 9, false},
+      // clang-format on
   };
   for (const Look& look : looks) {
     auto* widget = Control<QWidget>(form1, look.name);
@@ -216,15 +220,12 @@ TEST_F(Form1Test, EveryCaptionCharacterHasAGlyphInItsFont) {
 
 TEST_F(Form1Test, FocusOrderFollowsTheTabIndices) {
   testkit::ActivateWindow(form1.form());
-  const std::array order = {"Text1", "Text2",  "Text3",  "Text4",    "Command1",
-                            "Command2", "Text5", "Text6", "Picture1", "Text7",
-                            "Text8",  "Text9",  "Command3", "Text10", "Text11",
-                            "Text1"};
+  const std::array order = {"Text1",    "Text2", "Text3", "Text4", "Command1", "Command2", "Text5",  "Text6",
+                            "Picture1", "Text7", "Text8", "Text9", "Command3", "Text10",   "Text11", "Text1"};
   ASSERT_EQ(QApplication::focusWidget(), form1.controls().Text1.data());
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), order[i])
-        << "after " << order[i - 1];
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), order[i]) << "after " << order[i - 1];
   }
 }
 
@@ -243,8 +244,9 @@ TEST_F(Form1Test, MenuBarHasItsItemsInOrderAllEnabled) {
   EXPECT_EQ(file[1], form1.controls().退出1.data());
   EXPECT_EQ(form1.controls().打印1->text(), "打印");
   EXPECT_EQ(form1.controls().退出1->text(), "退出");
-  for (QAction* item : {form1.controls().文件1.data(), form1.controls().打印1.data(), form1.controls().退出1.data(),
-                        form1.controls().Bx.data(), form1.controls().关于.data()}) {
+  for (QAction* item :
+       {form1.controls().文件1.data(), form1.controls().打印1.data(), form1.controls().退出1.data(),
+        form1.controls().Bx.data(), form1.controls().关于.data()}) {
     EXPECT_TRUE(item->isEnabled() && item->isVisible() && !item->isCheckable());
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
@@ -291,8 +293,7 @@ TEST_F(Form1Test, PictureBoxShowsTheBannerAtItsOwnSizeClipped) {
   const QRect inside = static_cast<QFrame*>(form1.controls().Picture1.data())->contentsRect();
   // The banner's top-left pixel sits at the box's inner top-left corner.
   EXPECT_EQ(shown.pixelColor(inside.topLeft()), banner.toImage().pixelColor(0, 0));
-  EXPECT_EQ(shown.pixelColor(inside.topLeft() + QPoint(100, 40)),
-            banner.toImage().pixelColor(100, 40));
+  EXPECT_EQ(shown.pixelColor(inside.topLeft() + QPoint(100, 40)), banner.toImage().pixelColor(100, 40));
 }
 
 }  // namespace

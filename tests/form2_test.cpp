@@ -91,33 +91,43 @@ TEST_F(Form2Test, ContactLinesShowWhatIsGivenAndCloseUpOverWhatIsNot) {
   };
   const Case cases[] = {
       {"every contact given: each after its own prefix, at its place",
+       // clang-format off
        {"2875503617", "0571-88886666", "service@shop.example", "杭州某某电工器材有限公司"},
        {{"Label4", "QQ：2875503617", {8, 104, 89, 17}},
         {"Label8", "电话：0571-88886666", {104, 104, 121, 17}},
         {"Label5", "E-mail：service@shop.example", {8, 128, 177, 17}},
         {"Label6", "公司：杭州某某电工器材有限公司", {8, 152, 273, 25}}}},
+      // clang-format on
       {"only the company: it takes the first contact line",
        {"", "", "", "Veltrane 开发者"},
        {{"Label6", "公司：Veltrane 开发者", {8, 104, 273, 25}}}},
       {"no QQ: the telephone moves to the left of its line",
+       // clang-format off
        {"", "0571-88886666", "service@shop.example", "某某公司"},
        {{"Label8", "电话：0571-88886666", {8, 104, 121, 17}},
         {"Label5", "E-mail：service@shop.example", {8, 128, 177, 17}},
         {"Label6", "公司：某某公司", {8, 152, 273, 25}}}},
+      // clang-format on
       {"no telephone: the QQ number stays, the line below stays",
+       // clang-format off
        {"2875503617", "", "service@shop.example", "某某公司"},
        {{"Label4", "QQ：2875503617", {8, 104, 89, 17}},
         {"Label5", "E-mail：service@shop.example", {8, 128, 177, 17}},
         {"Label6", "公司：某某公司", {8, 152, 273, 25}}}},
+      // clang-format on
       {"neither QQ nor telephone: the lines below move up one",
+       // clang-format off
        {"", "", "service@shop.example", "某某公司"},
        {{"Label5", "E-mail：service@shop.example", {8, 104, 177, 17}},
         {"Label6", "公司：某某公司", {8, 128, 273, 25}}}},
+      // clang-format on
       {"no e-mail: the company moves up into its line",
+       // clang-format off
        {"2875503617", "0571-88886666", "", "某某公司"},
        {{"Label4", "QQ：2875503617", {8, 104, 89, 17}},
         {"Label8", "电话：0571-88886666", {104, 104, 121, 17}},
         {"Label6", "公司：某某公司", {8, 128, 273, 25}}}},
+      // clang-format on
       {"a company name too long for one line goes on to the label's second line",
        {"", "", "", "浙江省杭州市余杭区某某电工器材销售服务有限责任公司"},
        {{"Label6", "公司：浙江省杭州市余杭区某某电工器材销售服务有限责任公司", {8, 104, 273, 25}}}},
@@ -146,18 +156,20 @@ TEST_F(Form2Test, ProgramsAboutWindowShowsTheBuildSettings) {
     std::string_view value;
   };
   const std::array settings = {
+      // clang-format off
       Setting{"Label4", "QQ：", maker_settings::kSupportQq},
       Setting{"Label8", "电话：", maker_settings::kSupportPhone},
       Setting{"Label5", "E-mail：", maker_settings::kSupportEmail},
       Setting{"Label6", "公司：", maker_settings::kVendor},
+      // clang-format on
   };
   for (const Setting& setting : settings) {
     const auto* label = Control<QLabel>(form2, setting.name);
     EXPECT_EQ(label->isVisible(), !setting.value.empty()) << setting.name;
     if (!setting.value.empty()) {
-      EXPECT_EQ(label->text(), QString::fromUtf8(setting.prefix) +
-                                   QString::fromUtf8(setting.value.data(),
-                                                     static_cast<qsizetype>(setting.value.size())));
+      EXPECT_EQ(label->text(),
+                QString::fromUtf8(setting.prefix) +
+                    QString::fromUtf8(setting.value.data(), static_cast<qsizetype>(setting.value.size())));
     }
   }
   ExpectDrawnOnlyWhereShown(form2);
@@ -185,9 +197,11 @@ TEST_F(Form2Test, KeysOnTheFocusedButtonCloseTheWindow) {
     Qt::KeyboardModifiers modifiers;
   };
   const std::array cases = {
+      // clang-format off
       Case{"Return", Qt::Key_Return, Qt::NoModifier},
       Case{"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
       Case{"Space", Qt::Key_Space, Qt::NoModifier},
+      // clang-format on
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);

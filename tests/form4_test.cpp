@@ -41,8 +41,8 @@ struct Shown {
 };
 
 void PrintTo(const Shown& s, std::ostream* os) {
-  *os << "{" << s.combo2 << ", " << s.combo1 << ", " << s.combo3 << " | " << s.text1 << ", "
-      << s.text2 << ", " << s.text3 << ", " << s.text4 << "}";
+  *os << "{" << s.combo2 << ", " << s.combo1 << ", " << s.combo3 << " | " << s.text1 << ", " << s.text2
+      << ", " << s.text3 << ", " << s.text4 << "}";
 }
 
 // Every text the window puts into its result fields (Text1, Text3, Text4),
@@ -55,17 +55,15 @@ struct WindowWrite {
   bool operator==(const WindowWrite&) const = default;
 };
 
-void PrintTo(const WindowWrite& w, std::ostream* os) {
-  *os << w.field << " := \"" << w.text << "\"";
-}
+void PrintTo(const WindowWrite& w, std::ostream* os) { *os << w.field << " := \"" << w.text << "\""; }
 
 class WindowWriteLog {
  public:
   explicit WindowWriteLog(const Form4& form4) {
-    for (QLineEdit* field : {form4.controls().Text1.data(), form4.controls().Text3.data(),
-                             form4.controls().Text4.data()}) {
-      connections_.push_back(QObject::connect(field, &QLineEdit::textEdited,
-                                              [this, field] { editedByUser_ = field; }));
+    for (QLineEdit* field :
+         {form4.controls().Text1.data(), form4.controls().Text3.data(), form4.controls().Text4.data()}) {
+      connections_.push_back(
+          QObject::connect(field, &QLineEdit::textEdited, [this, field] { editedByUser_ = field; }));
       connections_.push_back(
           QObject::connect(field, &QLineEdit::textChanged, [this, field](const QString& text) {
             if (editedByUser_ == field) {
@@ -98,8 +96,9 @@ class Form4Test : public testkit::ProgramTest {
   void Open() { toolkit::ShowWindow<Form4>(); }
 
   Shown Now() const {
-    return {Text(form4.controls().Combo2), Text(form4.controls().Combo1), Text(form4.controls().Combo3), Text(form4.controls().Text1),
-            Text(form4.controls().Text2),  Text(form4.controls().Text3),  Text(form4.controls().Text4)};
+    return {Text(form4.controls().Combo2), Text(form4.controls().Combo1), Text(form4.controls().Combo3),
+            Text(form4.controls().Text1),  Text(form4.controls().Text2),  Text(form4.controls().Text3),
+            Text(form4.controls().Text4)};
   }
 
   // The worked sequence up to a length of 100.
@@ -141,6 +140,7 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
     Shown shown;
   };
   const std::vector<Step> steps = {
+      // clang-format off
       {"pick 1.40", [&] { Pick(form4.controls().Combo2, "1.40"); },
        {"1.40", "请选择b", "铜线", "-0.215", "", "0", "0"}},
       {"pick 5.00", [&] { Pick(form4.controls().Combo1, "5.00"); },
@@ -153,6 +153,7 @@ TEST_F(Form4Test, WorkedSequenceStepByStep) {
        {"1.40", "5.00", "铜线", "6.785", "100", "6.039", "0.31466"}},
       {"pick 铝线", [&] { Pick(form4.controls().Combo3, "铝线"); },
        {"1.40", "5.00", "铝线", "6.785", "100", "1.832", "0.52616"}},
+      // clang-format on
   };
   for (const Step& step : steps) {
     step.act();
@@ -171,9 +172,11 @@ TEST_F(Form4Test, FirstPickNestsTheWritesThreeDeep) {
   WindowWriteLog log(form4);
   Pick(form4.controls().Combo2, "1.40");
   EXPECT_EQ(log.writes, (std::vector<WindowWrite>{
+                            // clang-format off
                             {"Text1", "-0.215"},
                             {"Text3", "0"},
                             {"Text4", "0"},
+                            // clang-format on
                         }));
 }
 
@@ -283,8 +286,7 @@ TEST_F(Form4Test, EveryWayTheUserGivesATextIsComputed) {
              QMimeData data;
              data.setText("250");
              const QPointF inside(4, field->height() / 2.0);
-             QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                                   Qt::NoModifier);
+             QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(field, &enter);
              QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(field, &drop);
@@ -339,6 +341,7 @@ TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
     QString typed;
   };
   const std::array cases = {
+      // clang-format off
       Case{"lone minus as the first character", "Text2", "-"},
       Case{"lone point as the first character", "Text2", "."},
       Case{"two points", "Text2", "1.2.3"},
@@ -346,6 +349,7 @@ TEST_F(Form4Test, UnreadableTextsAreKeptAndIgnored) {
       Case{"beyond the Single range", "Text2", "1e39"},
       Case{"lone minus in the cross-section", "Text1", "-"},
       Case{"letters in the cross-section", "Text1", "abc"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     PickSizesAndTypeLength();
@@ -433,10 +437,12 @@ TEST_F(Form4Test, ClientAreaAndControlsStandWhereTheTableSaysInPixels) {
     QRect pixels;
   };
   const std::array places = {
+      // clang-format off
       Place{"Command1", {112, 152, 65, 17}}, Place{"Combo1", {104, 40, 65, 20}},
       Place{"Combo2", {16, 40, 65, 20}},     Place{"Text1", {232, 40, 45, 18}},
       Place{"Text2", {64, 88, 47, 18}},      Place{"Combo3", {64, 120, 47, 20}},
       Place{"Label4", {280, 40, 17, 17}},    Place{"Label5", {296, 40, 9, 17}},
+      // clang-format on
   };
   for (const Place& place : places) {
     EXPECT_EQ(Control<QWidget>(form4, place.name)->geometry(), place.pixels) << place.name;
@@ -490,7 +496,8 @@ TEST_F(Form4Test, ComboBoxTextsAreDrawnWholeInTheirEditParts) {
     return std::pair(testkit::Ink(shown, QRect(left + shift, 0, width, shown.height())),
                      testkit::Ink(alone, QRect(left, 0, width, alone.height())));
   };
-  for (QComboBox* comboBox : {form4.controls().Combo2.data(), form4.controls().Combo1.data(), form4.controls().Combo3.data()}) {
+  for (QComboBox* comboBox :
+       {form4.controls().Combo2.data(), form4.controls().Combo1.data(), form4.controls().Combo3.data()}) {
     QStringList texts = {comboBox->currentText()};
     for (int i = 0; i < comboBox->count(); ++i) {
       texts << comboBox->itemText(i);
@@ -558,7 +565,7 @@ TEST_F(Form4Test, MultiplicationSignIsDrawnWholeAndLegible) {
 
 TEST_F(Form4Test, FocusOrderFollowsTheTabIndices) {
   testkit::ActivateWindow(form4.form());
-  const std::array order = {"Combo3", "Text4",  "Text3",  "Text2",   "Text1",
+  const std::array order = {"Combo3", "Text4",  "Text3",    "Text2", "Text1",
                             "Combo2", "Combo1", "Command1", "Combo3"};
   const auto focused = [] {
     QWidget* widget = QApplication::focusWidget();

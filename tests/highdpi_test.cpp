@@ -68,10 +68,12 @@ TEST_F(HighDpiTest, EveryWindowKeepsItsLayoutInPixels) {
     QRect pixels;
   };
   const std::array places = {
+      // clang-format off
       Place{&form1, "Text1", {104, 8, 73, 25}},       Place{&form1, "Command2", {280, 256, 105, 49}},
       Place{&form1, "Picture1", {8, 240, 253, 65}},   Place{&form1, "StatusBar1", {0, 313, 399, 17}},
       Place{&form4, "Combo2", {16, 40, 65, 20}},      Place{&form4, "Label5", {296, 40, 9, 17}},
       Place{&form4, "Command1", {112, 152, 65, 17}},  Place{&form2, "Command1", {104, 176, 65, 25}},
+      // clang-format on
   };
   for (const Place& place : places) {
     EXPECT_EQ(Control<QWidget>(*place.window, place.name)->geometry(), place.pixels) << place.name;
@@ -84,9 +86,9 @@ TEST_F(HighDpiTest, EveryWindowKeepsItsLayoutInPixels) {
 }
 
 TEST_F(HighDpiTest, TextIsDrawnAtTheDevicesResolution) {
-  for (const toolkit::Window* window : {static_cast<const toolkit::Window*>(&form1),
-                                        static_cast<const toolkit::Window*>(&form4),
-                                        static_cast<const toolkit::Window*>(&form2)}) {
+  for (const toolkit::Window* window :
+       {static_cast<const toolkit::Window*>(&form1), static_cast<const toolkit::Window*>(&form4),
+        static_cast<const toolkit::Window*>(&form2)}) {
     auto* label = Control<QLabel>(*window, "Label1");
     const QPixmap shown = label->grab();
     EXPECT_EQ(shown.devicePixelRatio(), 2);
@@ -101,9 +103,11 @@ TEST_F(HighDpiTest, WindowIconsComeFromPicturesOfTwiceThePixels) {
     const char* large;
   };
   const std::array cases = {
+      // clang-format off
       Case{&form1, ":/veltrane/form1.png", ":/veltrane/form1-64.png"},
       Case{&form4, ":/veltrane/form4.png", ":/veltrane/form4-64.png"},
       Case{&form2, ":/veltrane/form2.png", ":/veltrane/form2-64.png"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const QIcon icon = c.window->form()->windowIcon();

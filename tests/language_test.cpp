@@ -66,8 +66,8 @@ class LanguageTest : public testkit::ProgramTest {
 TEST_F(LanguageTest, ContextMenusOfFieldsAndComboBoxesAreChinese) {
   toolkit::ShowWindow<Form4>();
   Form4& form4 = toolkit::WindowObject<Form4>();
-  for (QLineEdit* field : {form1.controls().Text1.data(), form1.controls().Text6.data(), form4.controls().Text2.data(),
-                           form4.controls().Combo2->lineEdit()}) {
+  for (QLineEdit* field : {form1.controls().Text1.data(), form1.controls().Text6.data(),
+                           form4.controls().Text2.data(), form4.controls().Combo2->lineEdit()}) {
     const QStringList texts = ContextMenuTexts(*field);
     ASSERT_GE(texts.size(), 7) << "undo, redo, cut, copy, paste, delete, select all";
     for (const QString& text : texts) {

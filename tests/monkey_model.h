@@ -67,8 +67,7 @@ class FlatWireModel {
   // Every load: fields empty, the combo boxes' opening texts, copper.
   void Load() {
     text = {};
-    comboText = {QString(), QStringLiteral("请选择b"), QStringLiteral("请选择a"),
-                 QStringLiteral("铜线")};
+    comboText = {QString(), QStringLiteral("请选择b"), QStringLiteral("请选择a"), QStringLiteral("铜线")};
     comboIndex = {-1, -1, -1, -1};
     rho = kCopperResistivity;
   }
@@ -140,13 +139,11 @@ class FlatWireModel {
     for (const auto& [resistivity, density] : {std::pair{kCopperResistivity, kCopperDensity},
                                                std::pair{kAluminiumResistivity, kAluminiumDensity}}) {
       if (rho == resistivity) {
-        Write(3, FormatGeneral(
-                     RoundHalfEven(double{wireLength} * double{area} * density / 1000, 3)));
+        Write(3, FormatGeneral(RoundHalfEven(double{wireLength} * double{area} * density / 1000, 3)));
       }
     }
     if (area != 0) {
-      const auto resistance =
-          static_cast<float>(double{wireLength} / double{area} * double{rho});
+      const auto resistance = static_cast<float>(double{wireLength} / double{area} * double{rho});
       Write(4, FormatGeneral(RoundHalfEven(resistance, 5)));
     }
   }

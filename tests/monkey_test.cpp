@@ -143,9 +143,7 @@ using monkey::MainWindowModel;
 using monkey::ProgramModel;
 using monkey::WindowId;
 
-std::string Quoted(const QString& text) {
-  return "\"" + text.toStdString() + "\"";
-}
+std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
 // ---- Keys into a line edit ------------------------------------------------
 
@@ -186,15 +184,9 @@ void Perform(QLineEdit* edit, const EditAction& action) {
       edit->setCursorPosition(action.caret);
       QTest::keyClick(edit, Qt::Key_Delete);
       break;
-    case EditAction::SelectAllDelete:
-      testkit::TypeOver(edit, QString());
-      break;
-    case EditAction::TypeOver:
-      testkit::TypeOver(edit, action.typed);
-      break;
-    case EditAction::Return:
-      QTest::keyClick(edit, Qt::Key_Return);
-      break;
+    case EditAction::SelectAllDelete: testkit::TypeOver(edit, QString()); break;
+    case EditAction::TypeOver: testkit::TypeOver(edit, action.typed); break;
+    case EditAction::Return: QTest::keyClick(edit, Qt::Key_Return); break;
   }
 }
 
@@ -203,8 +195,7 @@ void Perform(QLineEdit* edit, const EditAction& action) {
 // caret never depends on where the program leaves it.
 std::vector<QString> Changes(QString text, const EditAction& action) {
   switch (action.kind) {
-    case EditAction::Key:
-      return {text.insert(action.caret, action.typed)};
+    case EditAction::Key: return {text.insert(action.caret, action.typed)};
     case EditAction::Backspace:
       if (action.caret == 0) return {};
       return {text.remove(action.caret - 1, 1)};
@@ -221,8 +212,7 @@ std::vector<QString> Changes(QString text, const EditAction& action) {
       }
       return changes;
     }
-    case EditAction::Return:
-      return {};
+    case EditAction::Return: return {};
   }
   return {};
 }
@@ -231,12 +221,29 @@ std::vector<QString> Changes(QString text, const EditAction& action) {
 
 // How often each action is drawn, relative to the others of its window.
 enum Form1Action {
-  kForm1Edit, kForm1TypeNumber, kBusbarButton, kRodButton, kFlatWireMenu, kAboutMenu,
-  kPrintMenu, kExitMenu, kForm1CloseBox, kExitButton, kForm1Actions
+  kForm1Edit,
+  kForm1TypeNumber,
+  kBusbarButton,
+  kRodButton,
+  kFlatWireMenu,
+  kAboutMenu,
+  kPrintMenu,
+  kExitMenu,
+  kForm1CloseBox,
+  kExitButton,
+  kForm1Actions
 };
 enum Form4Action {
-  kPickFromList, kArrowKey, kForm4Edit, kForm4TypeNumber, kComboEdit, kComboTypeEntry,
-  kForm4Button, kForm4CloseBox, kCloseAndReopen, kForm4Actions
+  kPickFromList,
+  kArrowKey,
+  kForm4Edit,
+  kForm4TypeNumber,
+  kComboEdit,
+  kComboTypeEntry,
+  kForm4Button,
+  kForm4CloseBox,
+  kCloseAndReopen,
+  kForm4Actions
 };
 enum Form2Action { kForm2Button, kForm2CloseBox, kForm2Actions };
 
@@ -249,23 +256,26 @@ struct Mix {
 
 // Mostly keys and picks; now and then a window closes or the program ends.
 constexpr Mix kMixed{
+    // clang-format off
     {40, 50, 10},
     {420, 60, 70, 70, 40, 15, 5, 4, 4, 3},
     {200, 60, 380, 80, 60, 20, 15, 15, 8},
     {1, 1},
+    // clang-format on
 };
 // Mostly opening and closing windows and restarting the program.
 constexpr Mix kLifecycle{
+    // clang-format off
     {40, 40, 20},
     {20, 5, 5, 5, 40, 30, 3, 8, 8, 8},
     {10, 2, 10, 3, 2, 1, 20, 20, 20},
     {1, 1},
+    // clang-format on
 };
 
 class Monkey {
  public:
-  Monkey(const Settings& settings, const Mix& mix)
-      : settings_(settings), mix_(mix), random_(settings.seed) {
+  Monkey(const Settings& settings, const Mix& mix) : settings_(settings), mix_(mix), random_(settings.seed) {
     if (!settings_.logPath.empty()) {
       fullLog_.open(settings_.logPath);
     }
@@ -282,8 +292,7 @@ class Monkey {
       // The end of the event loop took the windows down: nothing of them may
       // be left behind.
       if (failure_.empty() && !QApplication::allWidgets().isEmpty()) {
-        Fail(std::to_string(QApplication::allWidgets().size()) +
-             " widgets outlived the program's windows");
+        Fail(std::to_string(QApplication::allWidgets().size()) + " widgets outlived the program's windows");
       }
     }
     return failure_;
@@ -329,7 +338,9 @@ class Monkey {
 
   // One action per round of the event loop, so that what an action posts
   // (deferred deletes, the quit after the last window) runs before the next.
-  void ScheduleStep() { QTimer::singleShot(0, runScope_, [this] { Step(); }); }
+  void ScheduleStep() {
+    QTimer::singleShot(0, runScope_, [this] { Step(); });
+  }
 
   void Step() {
     if (model_.ending == Ending::AtOnce) {
@@ -360,8 +371,7 @@ class Monkey {
       return;
     }
     if (settings_.rssEvery > 0 && done_ % settings_.rssEvery == 0) {
-      std::cout << "monkey: events " << done_ << " VmRSS " << ResidentKilobytes() << " kB"
-                << std::endl;
+      std::cout << "monkey: events " << done_ << " VmRSS " << ResidentKilobytes() << " kB" << std::endl;
     }
     ScheduleStep();
   }
@@ -371,8 +381,8 @@ class Monkey {
       return;
     }
     std::ostringstream report;
-    report << "monkey: seed " << settings_.seed << ", action #" << done_ << " of "
-           << settings_.events << ":\n"
+    report << "monkey: seed " << settings_.seed << ", action #" << done_ << " of " << settings_.events
+           << ":\n"
            << problem << "\nReplay: VELTRANE_MONKEY_SEED=" << settings_.seed << " "
            << settings_.eventsVariable << "=" << done_ << " " << TestCommand() << "\n"
            << "Actions since the program last started:\n";
@@ -391,8 +401,7 @@ class Monkey {
 
   static std::string TestCommand() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("monkey_test --gtest_filter=") + test->test_suite_name() + "." +
-           test->name();
+    return std::string("monkey_test --gtest_filter=") + test->test_suite_name() + "." + test->name();
   }
 
   // An action, numbered as the event count that replays the run up to it.
@@ -461,9 +470,12 @@ class Monkey {
     const int length = static_cast<int>(text.size());
     const int caret = Chance(70) ? length : Below(length + 1);
     switch (Below(20)) {
-      case 0: case 1: case 2: return {EditAction::Backspace, caret};
+      case 0:
+      case 1:
+      case 2: return {EditAction::Backspace, caret};
       case 3: return {EditAction::Delete, caret};
-      case 4: case 5: return {EditAction::SelectAllDelete};
+      case 4:
+      case 5: return {EditAction::SelectAllDelete};
       case 6: return {EditAction::Return};
       case 7:
         if (wholeTexts) return {EditAction::TypeOver, 0, RandomNumberText()};
@@ -489,8 +501,8 @@ class Monkey {
   using Form1Controls = Form1::Controls;
   using Form4Controls = Form4::Controls;
   static constexpr std::array kForm1Fields = {
-      &Form1Controls::Text1, &Form1Controls::Text2, &Form1Controls::Text3,  &Form1Controls::Text4,
-      &Form1Controls::Text5, &Form1Controls::Text6, &Form1Controls::Text7,  &Form1Controls::Text8,
+      &Form1Controls::Text1, &Form1Controls::Text2,  &Form1Controls::Text3, &Form1Controls::Text4,
+      &Form1Controls::Text5, &Form1Controls::Text6,  &Form1Controls::Text7, &Form1Controls::Text8,
       &Form1Controls::Text9, &Form1Controls::Text10, &Form1Controls::Text11};
   static constexpr std::array kForm4Fields = {&Form4Controls::Text1, &Form4Controls::Text2,
                                               &Form4Controls::Text3, &Form4Controls::Text4};
@@ -611,12 +623,12 @@ class Monkey {
         // The length most; whole texts only where no Change rewrites the field
         // while the keys come (Text2, Text4).
         const bool whole = drawn == kForm4TypeNumber;
-        const int field = whole ? (Chance(80) ? 2 : 4)
-                                : std::array{1, 2, 2, 2, 3, 4}[static_cast<std::size_t>(Below(6))];
+        const int field =
+            whole ? (Chance(80) ? 2 : 4) : std::array{1, 2, 2, 2, 3, 4}[static_cast<std::size_t>(Below(6))];
         const bool rewritten = field == 1 || field == 3;
         const QString text = model.text[static_cast<std::size_t>(field)];
-        const EditAction action = whole ? EditAction{EditAction::TypeOver, 0, RandomNumberText()}
-                                        : RandomEdit(text, !rewritten);
+        const EditAction action =
+            whole ? EditAction{EditAction::TypeOver, 0, RandomNumberText()} : RandomEdit(text, !rewritten);
         Log("Form4.Text" + std::to_string(field) + ": " + Describe(action));
         for (const QString& changed : Changes(text, action)) model.Typed(field, changed);
         Perform(form4.controls().*kForm4Fields[static_cast<std::size_t>(field - 1)], action);
@@ -702,8 +714,7 @@ class Monkey {
     const auto expect = [&problems](bool holds, const std::string& what) {
       if (!holds) problems << "  " << what << "\n";
     };
-    const auto field = [&expect](const QLineEdit* edit, const QString& expected,
-                                 const std::string& name) {
+    const auto field = [&expect](const QLineEdit* edit, const QString& expected, const std::string& name) {
       if (edit == nullptr) {
         expect(false, name + " does not exist");
       } else {
@@ -731,8 +742,8 @@ class Monkey {
            std::to_string(visibleTotal) + " visible top-level windows, expected " +
                std::to_string(model_.OpenWindows()) + ":" + visibleNames);
     for (std::size_t i = 0; i < kWindowNames.size(); ++i) {
-      expect(visible[i] == int{model_.open[i]}, std::string(kWindowNames[i]) + " is " +
-                                                    (visible[i] ? "" : "not ") + "on the screen");
+      expect(visible[i] == int{model_.open[i]},
+             std::string(kWindowNames[i]) + " is " + (visible[i] ? "" : "not ") + "on the screen");
     }
     // A closed window's form waits for its deferred delete at most a round
     // or two; more would mean forms pile up.
@@ -764,8 +775,8 @@ class Monkey {
                  name + " shows " + Quoted(combo->currentText()) + ", expected " +
                      Quoted(model.comboText[i + 1]));
           expect(combo->currentIndex() == model.comboIndex[i + 1],
-                 name + " has entry " + std::to_string(combo->currentIndex()) +
-                     " selected, expected " + std::to_string(model.comboIndex[i + 1]));
+                 name + " has entry " + std::to_string(combo->currentIndex()) + " selected, expected " +
+                     std::to_string(model.comboIndex[i + 1]));
         }
       }
       // The state outlives the window; compared bit for bit (a typed "-0"
@@ -775,8 +786,7 @@ class Monkey {
         std::ostringstream what;
         what.precision(9);
         what << "Form4 state " << name << " is " << actual << ", expected " << expected;
-        expect(std::bit_cast<std::uint32_t>(actual) == std::bit_cast<std::uint32_t>(expected),
-               what.str());
+        expect(std::bit_cast<std::uint32_t>(actual) == std::bit_cast<std::uint32_t>(expected), what.str());
       };
       same(state.a, model.a, "a");
       same(state.b, model.b, "b");
@@ -817,17 +827,15 @@ class MonkeyTest : public testkit::ProgramTest {
     if (HasFailure()) {
       return;
     }
-    std::cout << "monkey: seed " << settings.seed << ", " << settings.events << " actions"
-              << std::endl;
+    std::cout << "monkey: seed " << settings.seed << ", " << settings.events << " actions" << std::endl;
     const long residentBefore = ResidentKilobytes();
     const auto started = std::chrono::steady_clock::now();
     Monkey monkey(settings, mix);
     const std::string failure = monkey.Run();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
     std::cout << "monkey: " << monkey.starts() << " program starts, " << monkey.openings()
-              << " windows opened, " << monkey.closings() << " closed, "
-              << seconds.count() << " s; VmRSS " << residentBefore << " kB before, "
-              << ResidentKilobytes() << " kB after" << std::endl;
+              << " windows opened, " << monkey.closings() << " closed, " << seconds.count() << " s; VmRSS "
+              << residentBefore << " kB before, " << ResidentKilobytes() << " kB after" << std::endl;
     if (!failure.empty()) {
       ADD_FAILURE() << failure;
     }
@@ -858,6 +866,7 @@ TEST(FlatWireModelTest, GivesTheWorkedSequence) {
     std::array<const char*, 4> shown;  // Text1 .. Text4
   };
   const std::vector<Step> steps = {
+      // clang-format off
       {"length first, no sizes", [&] { model.Typed(2, "100"); },
        {"-0.215", "100", "-0.191", "-9.93023"}},
       {"pick 1.40 changes no text", [&] { model.Picked(2, row(2, "1.40")); },
@@ -871,6 +880,7 @@ TEST(FlatWireModelTest, GivesTheWorkedSequence) {
       {"reopened", [&] { model.Load(); }, {"", "", "", ""}},
       {"aluminium again, old sizes and length", [&] { model.Picked(3, row(3, "铝线")); },
        {"6.785", "", "0.018", "0.00526"}},
+      // clang-format on
   };
   for (const Step& step : steps) {
     step.act();

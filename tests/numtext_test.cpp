@@ -77,6 +77,7 @@ struct LenientCase {
 
 TEST(ReadLeadingNumber, ReadsTheLeadingNumberOfAnyText) {
   const LenientCase cases[] = {
+      // clang-format off
       {"empty text is zero", "", 0},
       {"no digits is zero", "abc", 0},
       {"lone sign is zero", "-", 0},
@@ -126,6 +127,7 @@ TEST(ReadLeadingNumber, ReadsTheLeadingNumberOfAnyText) {
       {"invalid UTF-8 ends the number", "12\xff\xfe", 12},
       {"invalid UTF-8 before digits gives zero", "\xc3(12", 0},
       {"truncated full-width digit is not a digit", "1\xef\xbc", 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.rule << ": \"" << c.text << '"';
@@ -152,6 +154,7 @@ struct StrictCase {
 
 TEST(ReadDouble, AcceptsExactlyTheStrictForm) {
   const StrictCase cases[] = {
+      // clang-format off
       {"leading blank", " 400000", 400000},
       {"minus", "-400000", -400000},
       {"no zero before the point", " .5", 0.5},
@@ -184,6 +187,7 @@ TEST(ReadDouble, AcceptsExactlyTheStrictForm) {
       {"beyond the double range", "1e309", std::nullopt},
       {"huge exponent", "-1e99999999999999999999", std::nullopt},
       {"invalid UTF-8", "1\xff", std::nullopt},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadDouble(c.text), c.value) << c.rule << ": \"" << c.text << '"';
@@ -220,6 +224,7 @@ TEST(RoundHalfEven, RoundsTheScaledProductHalfToEven) {
     int decimals;
     double result;
   } const cases[] = {
+      // clang-format off
       {"just below a half", 3.5599999999999996, 2, 3.56},
       {"just below the next hundredth", 6.4079999999999995, 2, 6.41},
       {"above a half", 0.6675, 2, 0.67},
@@ -237,6 +242,7 @@ TEST(RoundHalfEven, RoundsTheScaledProductHalfToEven) {
       {"resistance decimals", 0.31466001272201538, 5, 0.31466},
       {"product beyond the range is left as it is", 1e307, 5, 1e307},
       {"infinity is left as it is", kInf, 2, kInf},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundHalfEven(c.value, c.decimals), c.result) << c.rule;
@@ -258,6 +264,7 @@ TEST(FormatGeneral, WritesDoublesToFifteenDigits) {
     double value;
     const char* text;
   } const cases[] = {
+      // clang-format off
       {"two decimals", 3.56, "3.56"},
       {"one decimal", 8.9, "8.9"},
       {"zero before the point", 0.01, "0.01"},
@@ -279,6 +286,7 @@ TEST(FormatGeneral, WritesDoublesToFifteenDigits) {
       {"exact tie at the 16th digit goes to even (down)", 1000000000000005.0, "1E+15"},
       {"exact tie at the 16th digit goes to even (up)", 1000000000000015.0, "1.00000000000002E+15"},
       {"infinity", kInf, "inf"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatGeneral(c.value), c.text) << c.rule;
@@ -291,6 +299,7 @@ TEST(FormatGeneral, WritesSinglesToSevenDigitsAndIntegersInFull) {
     float value;
     const char* text;
   } const cases[] = {
+      // clang-format off
       {"resistance", 567.66815185546875f, "567.6682"},
       {"small resistance", 0.31466001272201538f, "0.31466"},
       {"stored area", 6.785f, "6.785"},
@@ -302,6 +311,7 @@ TEST(FormatGeneral, WritesSinglesToSevenDigitsAndIntegersInFull) {
       {"exact tie goes to even, up", 10000015.0f, "1.000002E+07"},
       {"exponent form for small", 0.000001f, "1E-06"},
       {"largest single", std::numeric_limits<float>::max(), "3.402823E+38"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatGeneral(c.value), c.text) << c.rule;
@@ -317,6 +327,7 @@ TEST(FormatSignedBlank, MarksPositiveWithABlankAndDropsTheZeroBeforeThePoint) {
     double value;
     const char* text;
   } const cases[] = {
+      // clang-format off
       {"volume", 400000, " 400000"},
       {"rod volume", 314159.26, " 314159.26"},
       {"cut to fifteen digits", 7853.981500000001, " 7853.9815"},
@@ -331,6 +342,7 @@ TEST(FormatSignedBlank, MarksPositiveWithABlankAndDropsTheZeroBeforeThePoint) {
       {"small plain", 0.00001, " .00001"},
       {"exponent form large", 1e15, " 1E+15"},
       {"exponent form small negative", -1.5e-6, "-1.5E-06"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatSignedBlank(c.value), c.text) << c.rule;
@@ -362,8 +374,7 @@ class GeneratedDoubles {
         } while (!std::isfinite(x));
         return x;
       }
-      case 1:
-        return std::uniform_real_distribution<double>(-1e7, 1e7)(engine_);
+      case 1: return std::uniform_real_distribution<double>(-1e7, 1e7)(engine_);
       default: {
         const double mantissa = std::uniform_real_distribution<double>(-10, 10)(engine_);
         const int exponent = std::uniform_int_distribution<int>(-30, 30)(engine_);

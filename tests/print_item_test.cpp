@@ -36,10 +36,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,11 +117,18 @@ class PrintItemTest : public testkit::ProgramTest {
         "11:28",
         {
             {"铜排",
-             {{"铜排长度(mm)", "1000"}, {"铜排宽度(mm)", "40"}, {"铜排厚度(mm)", "10"},
-              {"重量(kg)", "3.56"}, {"单价（元)", "70"}, {"价格 (元)", " 249.2"}}},
+             {{"铜排长度(mm)", "1000"},
+              {"铜排宽度(mm)", "40"},
+              {"铜排厚度(mm)", "10"},
+              {"重量(kg)", "3.56"},
+              {"单价（元)", "70"},
+              {"价格 (元)", " 249.2"}}},
             {"铜棒",
-             {{"铜棒长度(mm)", "1000mm"}, {"铜棒直径(mm)", ""}, {"重量(kg)", ""},
-              {"单价（元)", "70"}, {"价格 (元)", ""}}},
+             {{"铜棒长度(mm)", "1000mm"},
+              {"铜棒直径(mm)", ""},
+              {"重量(kg)", ""},
+              {"单价（元)", "70"},
+              {"价格 (元)", ""}}},
         },
     };
   }
@@ -168,8 +175,11 @@ TEST_F(PrintItemTest, EachChoicePrintsTheFieldsAsTheyAreThen) {
   Click(form1.controls().Command3);
   form1.controls().打印1->trigger();
   CalculationSheet expected = ExpectedSheet();
-  expected.sections[1].lines = {{"铜棒长度(mm)", "1000mm"}, {"铜棒直径(mm)", "20"},
-                                {"重量(kg)", "2.8"}, {"单价（元)", "70"}, {"价格 (元)", " 196"}};
+  expected.sections[1].lines = {{"铜棒长度(mm)", "1000mm"},
+                                {"铜棒直径(mm)", "20"},
+                                {"重量(kg)", "2.8"},
+                                {"单价（元)", "70"},
+                                {"价格 (元)", " 196"}};
   EXPECT_EQ(user.dialogs, 2);
   ExpectPageShows(pdf, expected);
 }
@@ -242,8 +252,7 @@ class FullFilesystem {
     QProcess mount;
     mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder_.path()});
     if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
-      reason = "cannot mount a small tmpfs here (needs root): " +
-               mount.readAllStandardError().toStdString();
+      reason = "cannot mount a small tmpfs here (needs root): " + mount.readAllStandardError().toStdString();
       return;
     }
     mounted_ = true;
@@ -282,16 +291,20 @@ TEST_F(PrintItemTest, FailedJobIsReportedOverTheWindowAndChangesNothing) {
   };
   FullFilesystem full;
   const std::vector<Case> cases = {
-      {"a folder that does not exist", [](std::string&) { return QString("/nonexistent-veltrane/计算单.pdf"); },
-       "无法写入"},
-      {"a device that is always full", [](std::string& skip) {
+      {"a folder that does not exist",
+       [](std::string&) { return QString("/nonexistent-veltrane/计算单.pdf"); }, "无法写入"},
+      {"a device that is always full",
+       [](std::string& skip) {
          if (!QFile::exists("/dev/full")) skip = "no /dev/full";
          return QString("/dev/full");
-       }, "磁盘可能已满"},
-      {"a full filesystem", [&full](std::string& skip) {
+       },
+       "磁盘可能已满"},
+      {"a full filesystem",
+       [&full](std::string& skip) {
          skip = full.reason;
          return full.filePath("计算单.pdf");
-       }, "磁盘可能已满"},
+       },
+       "磁盘可能已满"},
   };
   const auto before = Fields(form1);
   for (const Case& row : cases) {
@@ -391,12 +404,14 @@ TEST_F(PrintItemTest, PrintsThePagesOfTheDialogsRangeInItsOrderWithItsCopies) {
     std::vector<int> pages;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"pages 2 to 3", Choices(2, 3), {2, 3}},
       {"the last page first", Choices(0, 0, QPrinter::LastPageFirst), std::vector<int>(all.rbegin(), all.rend())},
       {"two copies, collated", Choices(2, 3, QPrinter::FirstPageFirst, 2, true), {2, 3, 2, 3}},
       {"two copies, not collated", Choices(2, 3, QPrinter::FirstPageFirst, 2, false), {2, 2, 3, 3}},
       {"the last page first, two copies", Choices(2, 3, QPrinter::LastPageFirst, 2, true), {3, 2, 3, 2}},
       {"a range that reaches past the end", Choices(total - 1, total + 5), {total - 1, total}},
+      // clang-format on
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);
@@ -462,7 +477,8 @@ TEST_F(PrintItemTest, SystemDialogsRangeOrderAndCopiesAreHonoured) {
   dialog->accept();
   const std::vector<std::string> feet = PageFeet(pdf);
   ASSERT_EQ(feet.size(), 4u);
-  const int total = QRegularExpression("共 (\\d+) 页").match(QString::fromStdString(feet[0])).captured(1).toInt();
+  const int total =
+      QRegularExpression("共 (\\d+) 页").match(QString::fromStdString(feet[0])).captured(1).toInt();
   EXPECT_EQ(feet, Feet({3, 2, 3, 2}, total));
   EXPECT_EQ(FailureMessage(form1), nullptr);
 }
@@ -664,7 +680,8 @@ TEST_F(PrintItemTest, APdfGoesWholeToAPipeToDevNullAndToAWriteOnlyFile) {
   printTo(pipe);
   QMessageBox* message = FailureMessage(form1);
   ASSERT_NE(message, nullptr) << "a pipe that no program reads";
-  EXPECT_TRUE(message->informativeText().contains("没有程序在读取")) << message->informativeText().toStdString();
+  EXPECT_TRUE(message->informativeText().contains("没有程序在读取"))
+      << message->informativeText().toStdString();
   message->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #endif
@@ -697,7 +714,8 @@ TEST_F(PrintItemTest, AReaderThatGoesAwayHalfwayFailsTheJob) {
   const DefaultSigpipe sigpipeEnds;
   PipeReader reader(pipe, 1000);
   toolkit::Print(*form1.form(), "噪声", [&noise](const QPaintDevice&) {
-    return toolkit::LaidOutPages{1, [&noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), noise); }};
+    return toolkit::LaidOutPages{
+        1, [&noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), noise); }};
   });
   EXPECT_GE(reader.Take().size(), 1000);
   QMessageBox* message = FailureMessage(form1);

@@ -93,7 +93,8 @@ toolkit::LayOutPages NoisePages(int count) {
     }
   }
   return [count, noise](const QPaintDevice&) {
-    return toolkit::LaidOutPages{count, [noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), *noise); }};
+    return toolkit::LaidOutPages{
+        count, [noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), *noise); }};
   };
 }
 
@@ -148,12 +149,15 @@ TEST_F(PrintJobTest, TheQuestionBeforeManyPagesCountsEveryCopy) {
     int printed;           // pages in the PDF when it prints
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"one page, 21 copies asks", 1, 0, 0, 21, true, "计算单共有 1 页，21 份共 21 页，确定要打印吗？", 21},
       {"one page, 20 copies does not ask", 1, 0, 0, 20, true, "", 20},
       {"ten pages twice, not collated, does not ask", 10, 0, 0, 2, false, "", 20},
+      // clang-format on
       {"113 pages, 999 copies: every page that would be written", 113, 0, 0, 999, true,
        "计算单共有 113 页，999 份共 112887 页，确定要打印吗？", 0},
-      {"a range twice", 30, 1, 11, 2, true, "所选范围共有 11 页（计算单共 30 页），2 份共 22 页，确定要打印吗？", 22},
+      {"a range twice", 30, 1, 11, 2, true,
+       "所选范围共有 11 页（计算单共 30 页），2 份共 22 页，确定要打印吗？", 22},
       {"21 pages, one copy, as before", 21, 0, 0, 1, true, "计算单共有 21 页，确定要打印吗？", 21},
   };
   for (const Case& row : cases) {
@@ -202,11 +206,12 @@ bool HasLatinLetter(const QString& text) {
 
 TEST(SystemErrorText, EveryErrorTheProgramCanMeetReadsInChinese) {
   const std::vector<int> errors = {
-      EACCES, EPERM,  ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG, EROFS,  ENOSPC, EFBIG,  EIO,   EPIPE, ENXIO,
-      ENODEV, EBUSY,  EMFILE, ENFILE,  ENOMEM, EINVAL,       EBADF,  EAGAIN, EINTR,  EEXIST,
+      EACCES,       EPERM,   ENOENT,  ENOTDIR,   EISDIR, ENAMETOOLONG, EROFS,      ENOSPC,
+      EFBIG,        EIO,     EPIPE,   ENXIO,     ENODEV, EBUSY,        EMFILE,     ENFILE,
+      ENOMEM,       EINVAL,  EBADF,   EAGAIN,    EINTR,  EEXIST,
 #ifdef Q_OS_UNIX
-      EDQUOT, ELOOP,  ETXTBSY, EOVERFLOW, ESTALE, ETIMEDOUT, ECONNRESET, ENOTCONN, EHOSTUNREACH, ENOLINK,
-      ENOBUFS, ENOTSUP,
+      EDQUOT,       ELOOP,   ETXTBSY, EOVERFLOW, ESTALE, ETIMEDOUT,    ECONNRESET, ENOTCONN,
+      EHOSTUNREACH, ENOLINK, ENOBUFS, ENOTSUP,
 #endif
   };
   const QString unknown = toolkit::SystemErrorText(12345);
@@ -385,8 +390,8 @@ TEST_F(PrintJobTest, ASlowPipeReaderLeavesTheWindowAnswering) {
 }
 
 // A reader that keeps taking a little: the progress shows (after about a
-// second, or sooner where Qt foresees a long job), window-modal, with the pages to do; 取消 ends the job at once, and
-// the message says how many pages went into the pipe.
+// second, or sooner where Qt foresees a long job), window-modal, with the pages to do; 取消 ends the job at
+// once, and the message says how many pages went into the pipe.
 TEST_F(PrintJobTest, CancelEndsAJobThatWouldRunLongAndSaysWhatWasWritten) {
   const HangGuard guard(60s, "cancelling a print to a slow pipe");
   const QString pipe = folder.filePath("管道");
@@ -405,7 +410,8 @@ TEST_F(PrintJobTest, CancelEndsAJobThatWouldRunLongAndSaysWhatWasWritten) {
     if (progress == nullptr || !progress->isVisible() || shownAfter.count() > 0) {
       return;
     }
-    shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    shownAfter =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
     EXPECT_EQ(progress->parentWidget(), form1.form());
     EXPECT_EQ(progress->maximum(), 20) << "4 pages, 5 copies";
@@ -425,8 +431,9 @@ TEST_F(PrintJobTest, CancelEndsAJobThatWouldRunLongAndSaysWhatWasWritten) {
   EXPECT_EQ(Message("PrintFailedMessage"), nullptr) << "a cancelled job is no failure";
   const std::string reason = CloseMessage("PrintCancelledMessage");
   const QRegularExpressionMatch written =
-      QRegularExpression("^文件“.*管道”只写入了 (\\d+) 页（本次共 20 页），文件不完整。$|"
-                         "^文件“.*管道”没有写入任何一页（本次共 20 页），文件不完整。$")
+      QRegularExpression(
+          "^文件“.*管道”只写入了 (\\d+) 页（本次共 20 页），文件不完整。$|"
+          "^文件“.*管道”没有写入任何一页（本次共 20 页），文件不完整。$")
           .match(QString::fromStdString(reason));
   EXPECT_TRUE(written.hasMatch()) << reason;
   EXPECT_LT(written.captured(1).toInt(), 20);

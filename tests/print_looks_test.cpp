@@ -123,8 +123,9 @@ TEST_F(NoPrinterQuestionTest, ButtonsLeaveRoomRoundTheirCaptions) {
     const double scale = image.devicePixelRatio();
     // The caption's ink across the middle of the frame, in widget pixels:
     // the frame's own edges left out.
-    const QRect inside(QPoint(static_cast<int>((focus.left() + 2) * scale), static_cast<int>(focus.top() * scale)),
-                       QPoint(static_cast<int>((focus.right() - 1) * scale), static_cast<int>(focus.bottom() * scale)));
+    const QRect inside(
+        QPoint(static_cast<int>((focus.left() + 2) * scale), static_cast<int>(focus.top() * scale)),
+        QPoint(static_cast<int>((focus.right() - 1) * scale), static_cast<int>(focus.bottom() * scale)));
     const auto [first, last] = testkit::InkedColumns(image.copy(inside));
     ASSERT_GE(first, 0) << "no caption drawn";
     const double left = (first + inside.left()) / scale - focus.left();
@@ -179,10 +180,11 @@ TEST_F(SheetFacesTest, ASavedSheetEmbedsTheFontsOfTheWindowsLabelsAndFigures) {
 #ifdef Q_OS_WIN
   GTEST_SKIP() << "pdffonts is a Linux program; under wine the sheet's text is read back by print_test";
 #endif
-  const CalculationSheet sheet{"Veltrane1.0",
-                               "2007-11-15",
-                               "11:28",
-                               {{"铜排", {{"重量(kg)", "8.9"}, {"价格 (元)", " 249.2"}}}, {"铜棒", {{"单价（元)", "70"}}}}};
+  const CalculationSheet sheet{
+      "Veltrane1.0",
+      "2007-11-15",
+      "11:28",
+      {{"铜排", {{"重量(kg)", "8.9"}, {"价格 (元)", " 249.2"}}}, {"铜棒", {{"单价（元)", "70"}}}}};
   const QString saved = folder.filePath("sheet.pdf");
   {
     QPdfWriter writer(saved);
@@ -193,7 +195,8 @@ TEST_F(SheetFacesTest, ASavedSheetEmbedsTheFontsOfTheWindowsLabelsAndFigures) {
     WritePdf(pdf, [&widgets](QPainter& painter) {
       for (const QWidget* widget : widgets) {
         painter.setFont(widget->font());
-        painter.drawText(QPointF(100, 100), QStringLiteral("Veltrane1.0 铜排 铜棒 价格 (元) 249.2 第 1 页，共 1 页"));
+        painter.drawText(QPointF(100, 100),
+                         QStringLiteral("Veltrane1.0 铜排 铜棒 价格 (元) 249.2 第 1 页，共 1 页"));
       }
     });
     return EmbeddedFonts(pdf);
@@ -222,9 +225,11 @@ TEST_F(SheetFacesTest, TheSheetAsksForTheFaceAndWeightOfTheWindowsLabelsAndField
     const char* rule;
     toolkit::FontLayout font;
   } kSheetFonts[] = {
+      // clang-format off
       {"labels, figures, date and page number", kSheetLineFont},
       {"section titles", kSheetSectionFont},
       {"the heading", kSheetHeadingFont},
+      // clang-format on
   };
   for (const auto& [rule, layout] : kSheetFonts) {
     SCOPED_TRACE(rule);

@@ -100,9 +100,9 @@ struct ReadSheet {
 ReadSheet ReadSheetBack(const QString& pdf, const CalculationSheet& sheet) {
   const std::vector<std::vector<QString>> pages = PdfPages(pdf);
   const std::vector<ReadField> expected = ExpectedFields(sheet);
-  const QRegularExpression dateLine("^日期：" + QRegularExpression::escape(QString::fromStdString(sheet.date)) +
-                                    "\\s+时间：" + QRegularExpression::escape(QString::fromStdString(sheet.time)) +
-                                    "$");
+  const QRegularExpression dateLine(
+      "^日期：" + QRegularExpression::escape(QString::fromStdString(sheet.date)) + "\\s+时间：" +
+      QRegularExpression::escape(QString::fromStdString(sheet.time)) + "$");
   ReadSheet read;
   read.pages = static_cast<int>(pages.size());
   const SheetSection* section = nullptr;
@@ -116,8 +116,8 @@ ReadSheet ReadSheetBack(const QString& pdf, const CalculationSheet& sheet) {
       read.faults.push_back("page " + std::to_string(number) + ": " + what + "; it reads:" + page);
     };
     const QString pageNumber = QString("第 %1 页，共 %2 页").arg(number).arg(read.pages);
-    if (lines.size() < 3 || lines[0].toStdString() != sheet.programName || !dateLine.match(lines[1]).hasMatch() ||
-        lines.back() != pageNumber) {
+    if (lines.size() < 3 || lines[0].toStdString() != sheet.programName ||
+        !dateLine.match(lines[1]).hasMatch() || lines.back() != pageNumber) {
       fault("no heading, or no \"" + pageNumber.toStdString() + "\" at its foot");
       continue;
     }
@@ -190,7 +190,6 @@ ReadSheet ReadSheetBack(const QString& pdf, const CalculationSheet& sheet) {
 
 // ---- The sheet -----------------------------------------------------------
 
-
 class CalculationSheetTest : public ::testing::Test {
  protected:
   // Draws the sheet into a PDF on A4 paper and gives the file's path.
@@ -211,7 +210,8 @@ class CalculationSheetTest : public ::testing::Test {
   };
   BoxMeasures MeasureBoxes() {
     constexpr int kDigits = 10000;
-    const CalculationSheet sheet{"Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"重量(kg)", Digits(kDigits)}}}}};
+    const CalculationSheet sheet{
+        "Veltrane1.0", "2007-11-15", "11:28", {{"铜排", {{"重量(kg)", Digits(kDigits)}}}}};
     const ReadSheet read = ReadSheetBack(DrawToPdf(sheet), sheet);
     EXPECT_EQ(read.fields.size(), 1u);
     if (read.fields.size() != 1 || read.fields[0].linesPerPage.size() < 2) {
@@ -235,20 +235,24 @@ TEST_F(CalculationSheetTest, EveryLabelAndTextReadsBackInOrder) {
       {
           {"铜排",
            {
+               // clang-format off
                {"铜排长度(mm)", "1000"},
                {"铜排宽度(mm)", "40"},
                {"铜排厚度(mm)", "10"},
                {"重量(kg)", "3.56"},
                {"单价（元)", "70"},
                {"价格 (元)", " 249.2"},  // the price's leading blank
+                                         // clang-format on
            }},
           {"铜棒",
            {
+               // clang-format off
                {"铜棒长度(mm)", ""},  // an empty field prints empty
                {"铜棒直径(mm)", "２０"},  // full-width digits as typed
                {"重量(kg)", "溢出"},
                {"单价（元)", "元70"},
                {"价格 (元)", "-249.2"},
+               // clang-format on
            }},
       },
   };
@@ -257,7 +261,9 @@ TEST_F(CalculationSheetTest, EveryLabelAndTextReadsBackInOrder) {
 
 TEST_F(CalculationSheetTest, LeadingBlankIsPrintedAndNotTrimmed) {
   const CalculationSheet sheet{
-      "Veltrane1.0", "2007-11-15", "11:28",
+      "Veltrane1.0",
+      "2007-11-15",
+      "11:28",
       {{"铜排", {{"重量(kg)", "3.56"}, {"价格 (元)", " 249.2"}}}},
   };
   const std::multimap<std::string, double> edges = WordLeftEdges(DrawToPdf(sheet));
@@ -279,9 +285,11 @@ TEST_F(CalculationSheetTest, LongTextsWrapWithinTheirBoxAndGoOnToFurtherPages) {
     int pages;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"30 characters, wider than the box", {{"重量(kg)", "-" + digits(29)}, {"价格 (元)", " 249.2"}}, 1},
       {"208 characters over several lines", {{"价格 (元)", digits(208)}, {"单价（元)", "70"}}, 1},
       {"a long Chinese text breaks between characters too", {{"重量(kg)", "溢出" + digits(40) + "元"}}, 1},
+      // clang-format on
       {"eleven fields of 900 characters go on to further pages",
        std::vector<SheetLine>(11, SheetLine{"铜排长度(mm)", digits(900)}), 0},
   };
@@ -333,34 +341,53 @@ TEST_F(CalculationSheetTest, PagesBreakWhereTheyShouldAndEachPageSaysWhatItIs) {
   struct Case {
     const char* rule;
     std::vector<SheetSection> sections;
-    const char* label;  // the field whose box is looked at
-    int firstPage;      // where its box starts
+    const char* label;              // the field whose box is looked at
+    int firstPage;                  // where its box starts
     std::vector<int> linesPerPage;  // its lines on each page; not looked at when empty
   };
   const std::vector<Case> cases = {
       {"a first box taller than a page starts on the first page",
        {{"铜排", {{"重量(kg)", box(2 * L + 10)}}}},
-       "重量(kg)", 1, {L, L, 10}},
+       "重量(kg)",
+       1,
+       {L, L, 10}},
       {"a box taller than a page after a short one starts where it comes",
        {{"铜排", {{"铜排长度(mm)", "1000"}, {"重量(kg)", box(2 * L)}, {"价格 (元)", " 249.2"}}},
         {"铜棒", {{"铜棒长度(mm)", "1000"}, {"价格 (元)", "-196"}}}},
-       "重量(kg)", 1, {}},
+       "重量(kg)",
+       1,
+       {}},
       {"a box that fits on a page fills the rest of this one and goes on",
-       {{"铜排", {{"铜排长度(mm)", box(L / 2)}, {"重量(kg)", box(L)}}}}, "重量(kg)", 1, {}},
+       {{"铜排", {{"铜排长度(mm)", box(L / 2)}, {"重量(kg)", box(L)}}}},
+       "重量(kg)",
+       1,
+       {}},
       {"a box of five lines does not break: it goes whole onto the next page",
-       {{"铜排", {{"铜排长度(mm)", box(L - 3)}, {"重量(kg)", box(5)}}}}, "重量(kg)", 2, {5}},
+       {{"铜排", {{"铜排长度(mm)", box(L - 3)}, {"重量(kg)", box(5)}}}},
+       "重量(kg)",
+       2,
+       {5}},
       {"a box goes to the next page where fewer than three of its lines fit",
-       {{"铜排", {{"铜排长度(mm)", box(L - 2)}, {"重量(kg)", box(40)}}}}, "重量(kg)", 2, {40}},
+       {{"铜排", {{"铜排长度(mm)", box(L - 2)}, {"重量(kg)", box(40)}}}},
+       "重量(kg)",
+       2,
+       {40}},
       {"a section's title does not stand alone at the foot of a page",
        {{"铜排", {{"铜排长度(mm)", box(L - 1)}}}, {"铜棒", {{"铜棒长度(mm)", "1000"}}}},
-       "铜棒长度(mm)", 2, {1}},
+       "铜棒长度(mm)",
+       2,
+       {1}},
       {"two sections of many boxes go on over several pages",
+       // clang-format off
        {{"铜排", std::vector<SheetLine>{{"铜排长度(mm)", box(L / 2)}, {"铜排宽度(mm)", box(L / 3)},
                                        {"铜排厚度(mm)", box(L)}, {"重量(kg)", box(7)},
                                        {"单价（元)", "70"}, {"价格 (元)", box(L / 2)}}},
         {"铜棒", std::vector<SheetLine>{{"铜棒长度(mm)", box(L)}, {"铜棒直径(mm)", ""},
                                        {"重量(kg)", box(L / 4)}, {"单价（元)", "70"}, {"价格 (元)", box(3)}}}},
-       "铜棒长度(mm)", 0, {}},
+       // clang-format on
+       "铜棒长度(mm)",
+       0,
+       {}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);
@@ -409,7 +436,9 @@ TEST_F(CalculationSheetTest, ABreakKeepsThreeLinesForTheNextPage) {
   const auto sheetWith = [&measures](int secondBoxLines) {
     const auto box = [&measures](int lineCount) { return Digits(lineCount * measures.digitsPerLine); };
     return CalculationSheet{
-        "Veltrane1.0", "2007-11-15", "11:28",
+        "Veltrane1.0",
+        "2007-11-15",
+        "11:28",
         {{"铜排", {{"铜排长度(mm)", box(measures.linesPerPage / 2)}, {"重量(kg)", box(secondBoxLines)}}}}};
   };
   // How many lines of the second box fit on the first page.
@@ -445,15 +474,19 @@ TEST_F(CalculationSheetTest, AClusterWiderThanTheBoxStaysInsideIt) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.rule);
-    ASSERT_EQ(QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, row.cluster).toNextBoundary(), row.cluster.size())
+    ASSERT_EQ(QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, row.cluster).toNextBoundary(),
+              row.cluster.size())
         << "one cluster";
-    const CalculationSheet sheet{"Veltrane1.0", "2007-11-15", "11:28",
+    const CalculationSheet sheet{"Veltrane1.0",
+                                 "2007-11-15",
+                                 "11:28",
                                  {{"铜排", {{"重量(kg)", row.cluster.toStdString()}, {"单价（元)", "70"}}}}};
     const QString pdf = DrawToPdf(sheet);
     // In points from the page's top left: where the texts start (1.5 mm in
     // from the boxes' left edge), where the cluster's row begins and ends.
     std::map<std::string, std::pair<double, double>> words;  // left and top, by word
-    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    static const QRegularExpression word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     for (const QRegularExpressionMatch& match :
          word.globalMatch(QString::fromStdString(Poppler("pdftotext", {"-bbox", pdf, "-"})))) {
       words.emplace(match.captured(3).toStdString(),
@@ -477,8 +510,8 @@ TEST_F(CalculationSheetTest, AClusterWiderThanTheBoxStaysInsideIt) {
     const auto pixels = [](double points) { return static_cast<int>(std::lround(points * kPixelsPerPoint)); };
     const int frame = pixels(boxRight + 1);  // the box's right edge, drawn 0.3 mm wide
     const QRect beyond(frame + 1, pixels(rowTop), page.width() - frame - 1, pixels(rowBottom - rowTop));
-    const QRect inside(pixels(words["70"].first), pixels(rowTop + 4), pixels(boxRight - words["70"].first - 2),
-                       pixels(rowBottom - rowTop - 10));
+    const QRect inside(pixels(words["70"].first), pixels(rowTop + 4),
+                       pixels(boxRight - words["70"].first - 2), pixels(rowBottom - rowTop - 10));
     EXPECT_EQ(testkit::Ink(page, beyond), 0) << "ink right of the box";
     EXPECT_GT(testkit::Ink(page, inside), 0) << "the cluster is drawn";
     // Broken over lines, not squeezed into one: the box is several lines high.

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
+#include <windows.h>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
-#include <windows.h>
 #endif
 
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ namespace {
 // Empty when not under wine.
 std::optional<std::string> PopplerUnderWine(const char* tool, const QStringList& arguments) {
   using UnixFileName = char*(CDECL*)(const wchar_t*);
-  const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  const auto unixFileName = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (unixFileName == nullptr) {
     return std::nullopt;
   }
@@ -48,7 +48,8 @@ std::optional<std::string> PopplerUnderWine(const char* tool, const QStringList&
   const QString output = folder.filePath("output.txt");
   // The output file's name is taken in its folder before the file exists.
   const QString unixOutput = toUnix(folder.path()) + "/output.txt";
-  QStringList command = {"-c", R"(out=$1; shift; "$@" >"$out.part" && mv "$out.part" "$out" || : >"$out.failed")",
+  QStringList command = {"-c",
+                         R"(out=$1; shift; "$@" >"$out.part" && mv "$out.part" "$out" || : >"$out.failed")",
                          "sh", unixOutput, "/usr/bin/" + QString::fromUtf8(tool)};
   for (const QString& argument : arguments) {
     command << (QFileInfo::exists(argument) ? toUnix(argument) : argument);

@@ -6,13 +6,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QGuiApplication>
-#include <QMainWindow>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,7 @@
 namespace veltrane {
 namespace {
 
-QRect Available() {
-  return QGuiApplication::primaryScreen()->availableGeometry();
-}
+QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 TEST(KeptOnScreenTest, MovesAWindowInJustFarEnoughAndKeepsItsTopLeftCornerOnTheScreen) {
   const QRect area = Available();
@@ -44,6 +42,7 @@ TEST(KeptOnScreenTest, MovesAWindowInJustFarEnoughAndKeepsItsTopLeftCornerOnTheS
     QRect expected;
   };
   const std::array cases = {
+      // clang-format off
       Case{"fits: stays", {10, 20, w / 2, h / 2}, {10, 20, w / 2, h / 2}},
       Case{"fills the area exactly: stays", {0, 0, w, h}, {0, 0, w, h}},
       Case{"past the right edge: moved left to it", {w - 50, 10, 100, 60}, {w - 100, 10, 100, 60}},
@@ -53,6 +52,7 @@ TEST(KeptOnScreenTest, MovesAWindowInJustFarEnoughAndKeepsItsTopLeftCornerOnTheS
       Case{"wider than the screen: left edge on the screen", {50, 10, w + 10, 60}, {0, 10, w + 10, 60}},
       Case{"larger than the screen: top-left corner on it", {50, 70, w + 10, h + 20},
            {0, 0, w + 10, h + 20}},
+      // clang-format on
   };
   for (const Case& row : cases) {
     EXPECT_EQ(toolkit::KeptOnScreen(row.window), row.expected) << row.rule;
@@ -75,9 +75,11 @@ TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
   };
   const std::array windows = {
       Window{"Form1", form1, {toolkit::TwipsToPixels(4365), toolkit::TwipsToPixels(3180)}},
-      Window{"Form4", toolkit::WindowObject<Form4>(),
+      Window{"Form4",
+             toolkit::WindowObject<Form4>(),
              {toolkit::TwipsToPixels(4980), toolkit::TwipsToPixels(4095)}},
-      Window{"Form2", toolkit::WindowObject<Form2>(),
+      Window{"Form2",
+             toolkit::WindowObject<Form2>(),
              {toolkit::TwipsToPixels(7440), toolkit::TwipsToPixels(1665)}},
   };
   const QRect area = Available();
@@ -87,7 +89,8 @@ TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
     ASSERT_NE(form, nullptr);
     const QRect shown = form->geometry();
     const QPoint clientTopLeft = form->mapToGlobal(form->centralWidget()->geometry().topLeft());
-    const bool fitsAtItsPlace = area.contains(QRect(row.place - (clientTopLeft - shown.topLeft()), shown.size()));
+    const bool fitsAtItsPlace =
+        area.contains(QRect(row.place - (clientTopLeft - shown.topLeft()), shown.size()));
     if (fitsAtItsPlace) {
       EXPECT_EQ(clientTopLeft, row.place) << "moved although it fits";
     } else {
@@ -101,7 +104,8 @@ TEST_F(WindowsOnScreenTest, EveryWindowOpensOnTheScreen) {
         EXPECT_EQ(frame.left(), area.left());
       }
       if (shown.height() <= area.height()) {
-        EXPECT_TRUE(shown.top() >= area.top() && shown.bottom() <= area.bottom()) << "reaches past the bottom";
+        EXPECT_TRUE(shown.top() >= area.top() && shown.bottom() <= area.bottom())
+            << "reaches past the bottom";
       } else {
         EXPECT_EQ(frame.top(), area.top());
       }
@@ -140,9 +144,11 @@ TEST_F(WindowsOnScreenTest, EveryDialogKeepsWithinTheScreen) {
   };
   const std::array cases = {
       Case{"taller than the area", {area.width() / 3, area.height() + 300}, QLayout::SetDefaultConstraint},
-      Case{"wider and taller, its layout holding its least size", {area.width() + 200, area.height() + 200},
+      Case{"wider and taller, its layout holding its least size",
+           {area.width() + 200, area.height() + 200},
            QLayout::SetMinimumSize},
-      Case{"held at a fixed size by its layout", {area.width() / 2, 2 * area.height()}, QLayout::SetFixedSize},
+      Case{
+          "held at a fixed size by its layout", {area.width() / 2, 2 * area.height()}, QLayout::SetFixedSize},
   };
   for (const Case& c : cases) {
     QDialog dialog(parent);

@@ -54,8 +54,7 @@ TEST_P(RodRowTest, WeightAndPriceTexts) {
   EXPECT_EQ(PriceText(weight, row.unitPrice), row.price);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rod, RodRowTest, ::testing::ValuesIn(testkit::kRodRows),
-                         testkit::RuleName());
+INSTANTIATE_TEST_SUITE_P(Rod, RodRowTest, ::testing::ValuesIn(testkit::kRodRows), testkit::RuleName());
 
 TEST(BusbarTest, OverflowIsWrittenAsOverflowText) {
   struct Case {
@@ -66,13 +65,14 @@ TEST(BusbarTest, OverflowIsWrittenAsOverflowText) {
     std::string weight;
   };
   const Case cases[] = {
+      // clang-format off
       {"product beyond the range", "1e200", "1e200", "1", kOverflow},
       {"negative product beyond the range", "-1e200", "1e200", "1", kOverflow},
       {"reading beyond the range", "1e309", "1", "1", kOverflow},
       {"reading beyond the range times zero", "1e309", "0", "0", kOverflow},
       {"overflowed first product is not undone by a zero", "1e200", "1e200", "0", kOverflow},
-      {"volume whose 15-digit cut leaves the range", "1.7976931348623157e308", "1", "1",
-       kOverflow},
+      // clang-format on
+      {"volume whose 15-digit cut leaves the range", "1.7976931348623157e308", "1", "1", kOverflow},
       {"large volume inside the range still gives a figure", "1e300", "1", "1", "8.9E+294"},
   };
   for (const Case& c : cases) {
@@ -88,11 +88,13 @@ TEST(RodTest, OverflowIsWrittenAsOverflowText) {
     const char* diameter;
   };
   const Case cases[] = {
+      // clang-format off
       {"diameter beyond the range", "1", "1e309"},
       {"length beyond the range", "1e309", "20"},
       {"square of the radius beyond the range", "1", "1e200"},
       {"volume beyond the range", "1e300", "1e10"},
       {"infinite length times zero section", "1e309", ""},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -108,12 +110,14 @@ TEST(PriceTest, OverflowIsWrittenAsOverflowText) {
     std::string price;
   };
   const Case cases[] = {
+      // clang-format off
       {"overflowed weight gives an overflowed price", kOverflow, "70", kOverflow},
       {"weight times a huge unit price", "3.56", "1e308", kOverflow},
       {"unit price beyond the range", "3.56", "1e309", kOverflow},
       {"unit price beyond the range times zero weight", "0", "1e309", kOverflow},
       {"weight text beyond the range", "1e309", "70", kOverflow},
       {"large price inside the range still gives a figure", "1E+300", "1.5", " 1.5E+300"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);

@@ -44,6 +44,7 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
     int pixels;
   };
   const std::array cases = {
+      // clang-format off
       Case{"15 twips are one pixel at 96 dpi", 15, 96, 1},
       Case{"main window width", 5985, 96, 399},
       Case{"status bar height", 255, 96, 17},
@@ -52,6 +53,7 @@ TEST(TwipsToPixels, FifteenTwipsArePixelAtNinetySixDpiAndScaleWithDpi) {
       Case{"an inch at 120 dpi", 1440, 120, 120},
       Case{"twice the dpi, twice the pixels", 5985, 192, 798},
       Case{"zero", 0, 144, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.rule;
@@ -73,10 +75,12 @@ TEST(Fonts, FacesMapOntoWindowsFaces) {
     std::vector<std::string> families;  // any of these
   };
   const std::array cases = {
+      // clang-format off
       Case{{"宋体", 9}, {"宋体", "SimSun"}},
       Case{{"楷体_GB2312", 15.75, true}, {"楷体_GB2312", "楷体", "KaiTi"}},
       Case{{"仿宋_GB2312", 12}, {"仿宋_GB2312", "仿宋", "FangSong"}},
       Case{{}, {"宋体", "SimSun"}},  // the window default
+      // clang-format on
   };
   for (const Case& c : cases) {
     const std::string family = QFontInfo(MakeFont(c.font)).family().toStdString();
@@ -91,10 +95,12 @@ TEST(Fonts, FacesMapOntoInstalledGb2312Fonts) {
     const char* family;
   };
   const std::array cases = {
+      // clang-format off
       Case{{"宋体", 9}, "AR PL UMing CN"},
       Case{{"楷体_GB2312", 15.75, true}, "AR PL UKai CN"},
       Case{{"仿宋_GB2312", 12}, "AR PL UMing CN"},
       Case{{}, "AR PL UMing CN"},  // the window default
+      // clang-format on
   };
   for (const Case& c : cases) {
     const QFont font = MakeFont(c.font);
@@ -144,8 +150,8 @@ class ComboBoxTest : public ::testing::Test {
  protected:
   ComboBoxTest() {
     static constexpr std::array kTable = {
-        ControlRow<OneOfEach>{"Combo2", &OneOfEach::Combo2, ControlKind::ComboBox, "请选择a",
-                              {0, 0, 975, 300}, 0},
+        ControlRow<OneOfEach>{
+            "Combo2", &OneOfEach::Combo2, ControlKind::ComboBox, "请选择a", {0, 0, 975, 300}, 0},
     };
     EXPECT_TRUE(CreateControls(client, controls, kTable).empty());
     comboBox = controls.Combo2;
@@ -202,8 +208,8 @@ TEST_F(ComboBoxTest, WheelPicksOnlyInTheBoxThatHasTheFocus) {
   other.setFocus();
   const auto turnWheelDown = [this] {
     const QPointF inside(5, 5);
-    QWheelEvent wheel(inside, comboBox->mapToGlobal(inside), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(inside, comboBox->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(comboBox, &wheel);
   };
   turnWheelDown();
@@ -227,8 +233,8 @@ using testkit::FakeClock;
 // The main window's status bar with its three panels, in a 399 x 330 px
 // client area; the panels read the clock as they are made.
 constexpr std::array kStatusBarTable = {
-    ControlRow<OneOfEach>{"StatusBar1", &OneOfEach::StatusBar1, ControlKind::StatusBar, "",
-                          {0, 4695, 5985, 255}, 0},
+    ControlRow<OneOfEach>{
+        "StatusBar1", &OneOfEach::StatusBar1, ControlKind::StatusBar, "", {0, 4695, 5985, 255}, 0},
 };
 
 // The status bar of kStatusBarTable in `client`.
@@ -241,9 +247,11 @@ QStatusBar* MakeStatusBar(QWidget& client) {
 QStatusBar* MainWindowStatusBar(QWidget& client) {
   client.resize(399, 330);
   static constexpr std::array kPanels = {
+      // clang-format off
       PanelRow{PanelKind::Text, 2775, 1440, "fixed"},
       PanelRow{PanelKind::Date, 1440, 1440},
       PanelRow{PanelKind::Time, 1440, 1440},
+      // clang-format on
   };
   QStatusBar* statusBar = MakeStatusBar(client);
   SetPanels(*statusBar, kPanels);
@@ -336,10 +344,12 @@ using B = BoundControls;
 // The tables of a small window: a label, two fields, a button and a menu.
 struct BoundTables {
   std::vector<Bound> controls = {
+      // clang-format off
       {"Label1", {}, ControlKind::Label, "长度", {0, 0, 975, 255}, 3},
       {"Text1", &B::Text1, ControlKind::TextField, "", {0, 300, 975, 375}, 0, {"Label1"}},
       {"Text2", &B::Text2, ControlKind::TextField, "", {0, 700, 975, 375}, 1, {nullptr, "宽度"}},
       {"Command1", &B::Command1, ControlKind::PushButton, "确定", {0, 1100, 975, 375}, 2},
+      // clang-format on
   };
   std::vector<BoundItem> menu = {
       {"文件1", &B::文件1, "文件"},
@@ -362,6 +372,7 @@ TEST(CreateControls, ReportsEveryNameThatDoesNotMatchItsTables) {
        },
        {"Text1: a veltrane::toolkit::Field, but its member holds a QPushButton",
         "Command1: a QPushButton, but its member holds a QLineEdit"}},
+      // clang-format off
       {"a control left without a member", [](BoundTables& t) { t.controls[2].member = {}; },
        {"Text2: in the window's tables, bound to no member"}},
       {"a menu item left without a member", [](BoundTables& t) { t.menu[1].member = nullptr; },
@@ -376,6 +387,7 @@ TEST(CreateControls, ReportsEveryNameThatDoesNotMatchItsTables) {
        {"打印1: its parent 文件2 is no menu item before it"}},
       {"a name written twice", [](BoundTables& t) { t.controls[2].name = "Text1"; },
        {"Text1: more than one control or menu item of this name"}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -454,9 +466,11 @@ TEST(PushButton, ReturnAndEnterPressOnlyTheButtonTheyAreTypedOn) {
   };
   using Row = ControlRow<Controls>;
   const std::array table = {
+      // clang-format off
       Row{"Text1", &Controls::Text1, ControlKind::TextField, "", {0, 0, 975, 375}, 0, {nullptr, "长度"}},
       Row{"Command1", &Controls::Command1, ControlKind::PushButton, "计算", {0, 400, 975, 375}, 1},
       Row{"Command2", &Controls::Command2, ControlKind::PushButton, "退出", {0, 800, 975, 375}, 2},
+      // clang-format on
   };
   struct Case {
     const char* rule;
@@ -466,11 +480,16 @@ TEST(PushButton, ReturnAndEnterPressOnlyTheButtonTheyAreTypedOn) {
     std::array<int, 2> presses;  // of Command1, Command2
   };
   const std::array cases = {
+      // clang-format off
       Case{"Return presses the button", "Command1", Qt::Key_Return, Qt::NoModifier, {1, 0}},
       Case{"the keypad's Enter presses the button", "Command2", Qt::Key_Enter, Qt::KeypadModifier, {0, 1}},
       Case{"Space presses the button", "Command1", Qt::Key_Space, Qt::NoModifier, {1, 0}},
       Case{"Return on a field presses nothing", "Text1", Qt::Key_Return, Qt::NoModifier, {0, 0}},
-      Case{"the keypad's Enter on a field presses nothing", "Text1", Qt::Key_Enter, Qt::KeypadModifier,
+      // clang-format on
+      Case{"the keypad's Enter on a field presses nothing",
+           "Text1",
+           Qt::Key_Enter,
+           Qt::KeypadModifier,
            {0, 0}},
       Case{"a letter on a button presses nothing", "Command1", Qt::Key_A, Qt::NoModifier, {0, 0}},
   };

@@ -23,13 +23,9 @@ QString DrawnFace(const QFont& font) {
 #endif
 }
 
-std::string Text(const QLineEdit* field) {
-  return field->text().toStdString();
-}
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
-std::string Text(const QComboBox* comboBox) {
-  return comboBox->currentText().toStdString();
-}
+std::string Text(const QComboBox* comboBox) { return comboBox->currentText().toStdString(); }
 
 std::map<std::string, std::string> Fields(const toolkit::Window& window) {
   std::map<std::string, std::string> texts;
@@ -116,9 +112,7 @@ void ActivateWindow(QWidget* window) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
 }
 
-void Click(QPushButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 void Pick(QComboBox* comboBox, const QString& entry) {
   const int row = comboBox->findText(entry, Qt::MatchExactly);
@@ -146,9 +140,7 @@ int Ink(const QImage& image, const QRect& area) {
   return count;
 }
 
-int Ink(const QImage& image) {
-  return Ink(image, image.rect());
-}
+int Ink(const QImage& image) { return Ink(image, image.rect()); }
 
 std::pair<int, int> InkedColumns(const QImage& image) {
   int first = -1;

@@ -38,9 +38,8 @@ class ProgramTest : public ::testing::Test {
 // The control `name` of a loaded window, found by its objectName.
 template <class Widget>
 Widget* Control(const toolkit::Window& window, const char* name) {
-  Widget* widget = window.form() != nullptr
-                       ? window.form()->findChild<Widget*>(QString::fromUtf8(name))
-                       : nullptr;
+  Widget* widget =
+      window.form() != nullptr ? window.form()->findChild<Widget*>(QString::fromUtf8(name)) : nullptr;
   EXPECT_NE(widget, nullptr) << name;
   return widget;
 }
@@ -80,7 +79,6 @@ void Pick(QComboBox* comboBox, const QString& entry);
 // Makes the window the active one, as a click on its title bar does, and
 // returns once the platform says so.
 void ActivateWindow(QWidget* window);
-
 
 // The clock that the status bar panels and the calculation sheet read stands
 // at `now` (until Set moves it); the previous clock is back when this goes.

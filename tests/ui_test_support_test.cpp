@@ -52,8 +52,7 @@ TEST(FakeClock, StandsWhereItIsSetAndRestoresThePreviousClock) {
   const testkit::FakeClock outerClock(outer);
   {
     testkit::FakeClock clock(QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
-    EXPECT_EQ(toolkit::SetClock({})(), QDateTime(QDate(2001, 2, 3), QTime(4, 5)))
-        << "reads as set";
+    EXPECT_EQ(toolkit::SetClock({})(), QDateTime(QDate(2001, 2, 3), QTime(4, 5))) << "reads as set";
   }
   // The inner guard put back the outer fake clock, whatever happened inside.
   const toolkit::Clock current = toolkit::SetClock({});

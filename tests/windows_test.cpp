@@ -126,10 +126,12 @@ TEST_F(WindowsTest, MenuCommandRestoresAMinimisedWindow) {
     Qt::WindowState before;
   };
   const std::array cases = {
+      // clang-format off
       Case{"扁线规表, normal", form1.controls().Bx, &form4, Qt::WindowNoState},
       Case{"扁线规表, maximised", form1.controls().Bx, &form4, Qt::WindowMaximized},
       Case{"关于, normal", form1.controls().关于, &form2, Qt::WindowNoState},
       Case{"关于, maximised", form1.controls().关于, &form2, Qt::WindowMaximized},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,18 +176,20 @@ TEST_F(WindowsTest, AltWithALetterTypesNothing) {
     bool typed;
   };
   const std::array cases = {
+      // clang-format off
       Case{"Alt+F", Qt::Key_F, Qt::AltModifier, "f", false},
       Case{"Alt+Shift+F", Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, "F", false},
       Case{"Alt+1", Qt::Key_1, Qt::AltModifier, "1", false},
       Case{"AltGr+Q as Windows sends it", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
       Case{"F", Qt::Key_F, Qt::NoModifier, "f", true},
+      // clang-format on
   };
   QList<QLineEdit*> fields = form1.form()->findChildren<QLineEdit*>();
   fields += toolkit::WindowObject<Form4>().form()->findChildren<QLineEdit*>();
   ASSERT_EQ(fields.size(), 11 + 4 + 3) << "main window fields; flat wire fields and edit parts";
   for (QLineEdit* field : fields) {
-    const QString name = field->objectName().isEmpty() ? field->parentWidget()->objectName()
-                                                       : field->objectName();
+    const QString name =
+        field->objectName().isEmpty() ? field->parentWidget()->objectName() : field->objectName();
     for (const Case& c : cases) {
       SCOPED_TRACE(name.toStdString() + ", " + c.name);
       field->setText(QStringLiteral("7"));
@@ -275,6 +279,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
     QRect pixels;
   };
   const std::array lines = {
+      // clang-format off
       Line{"Label2", "程序名称：Veltrane软件", {8, 8, 273, 17}},
       Line{"Label7", "说明：本软件作查询和计算", {8, 32, 273, 17}},
       Line{"Label1", "版本：1.0", {8, 56, 273, 17}},
@@ -282,6 +287,7 @@ TEST_F(WindowsTest, AboutWindowShowsItsTextsAndClosesAlone) {
       Line{"Label8", "电话：", {}},
       Line{"Label5", "E-mail：", {}},
       Line{"Label6", "公司：", {}},
+      // clang-format on
   };
   for (const Line& line : lines) {
     auto* label = Control<QLabel>(form2, line.name);
@@ -330,8 +336,8 @@ TEST_F(WindowsTest, AboutWindowsButtonShowsItsFocusMark) {
 TEST_F(WindowsTest, WindowsHaveTheirNamesAndIcons) {
   form1.controls().Bx->trigger();
   form1.controls().关于->trigger();
-  const std::array<const toolkit::Window*, 3> windows = {
-      &form1, &toolkit::WindowObject<Form4>(), &toolkit::WindowObject<Form2>()};
+  const std::array<const toolkit::Window*, 3> windows = {&form1, &toolkit::WindowObject<Form4>(),
+                                                         &toolkit::WindowObject<Form2>()};
   const std::array names = {"Form1", "Form4", "Form2"};
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const QMainWindow* form = windows[i]->form();

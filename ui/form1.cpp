@@ -29,8 +29,7 @@ using toolkit::FontLayout;
 using toolkit::kSong105;
 
 constexpr toolkit::WindowLayout kForm1{
-    "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png",
-    {4365, 3180, 5985, 4950}};
+    "Form1", "Veltrane1.0", ":/veltrane/form1.png", ":/veltrane/form1-64.png", {4365, 3180, 5985, 4950}};
 
 constexpr FontLayout kKai1575Bold{"楷体_GB2312", 15.75, true};
 constexpr FontLayout kSong9{"宋体", 9};
@@ -47,6 +46,7 @@ using Item = toolkit::MenuRow<C>;
 // labels read alike in both columns, so those fields' names lead with the
 // column's subject, as the length labels do.
 constexpr std::array kControls = {
+    // clang-format off
     //  name          member          kind                     caption           left   top   width height tab label                          font
     Row{"Label1",     {},             ControlKind::Label,      "铜排长度(mm)",    {240,  120,  1455, 255},  15, {},                             kSong105},
     Row{"Text1",      &C::Text1,      ControlKind::TextField,  "",                {1560, 120,  1095, 375},  0,  {"Label1"},                     kSong105},
@@ -77,20 +77,25 @@ constexpr std::array kControls = {
     // The banner takes the focus in its turn; it is named by what it shows.
     Row{"Picture1",   &C::Picture1,   ControlKind::PictureBox, ":/veltrane/banner.jpg", {120, 3600, 3800, 975}, 8, {nullptr, "Veltrane 铜排 · 铜棒 · 扁线 计算"}},
     Row{"StatusBar1", &C::StatusBar1, ControlKind::StatusBar,  "",                {0,    4695, 5985, 255},  26, {},                             kSong9},
+    // clang-format on
 };
 
 constexpr std::array kMenu = {
+    // clang-format off
     Item{"文件1", &C::文件1, "文件"},
     Item{"打印1", &C::打印1, "打印", "文件1"},
     Item{"退出1", &C::退出1, "退出", "文件1"},
     Item{"Bx", &C::Bx, "扁线规表"},
     Item{"关于", &C::关于, "关于"},
+    // clang-format on
 };
 
 constexpr std::array kPanels = {
+    // clang-format off
     toolkit::PanelRow{toolkit::PanelKind::Text, 2775, 1440, "Veltrane 导体材料计算"},
     toolkit::PanelRow{toolkit::PanelKind::Date, 1440, 1440},
     toolkit::PanelRow{toolkit::PanelKind::Time, 1440, 1440},
+    // clang-format on
 };
 
 constexpr std::string_view kDefaultUnitPrice = "70";  // 元/kg
@@ -142,9 +147,7 @@ void Form1::Command3Click() {
   toolkit::SetText(controls_.Text11, PriceText(weight, unitPrice));
 }
 
-void Form1::Command2Click() {
-  toolkit::EndProgram();
-}
+void Form1::Command2Click() { toolkit::EndProgram(); }
 
 // Prints every field's text as it shows now, under its label's caption.
 // Nothing is computed and no field is written. The texts are read when the
@@ -160,7 +163,8 @@ void Form1::打印1Click() {
       toolkit::DateText(),
       toolkit::TimeText(),
       {
-          {"铜排", {line(c.Text1), line(c.Text2), line(c.Text3), line(c.Text4), line(c.Text5), line(c.Text6)}},
+          {"铜排",
+           {line(c.Text1), line(c.Text2), line(c.Text3), line(c.Text4), line(c.Text5), line(c.Text6)}},
           {"铜棒", {line(c.Text7), line(c.Text8), line(c.Text9), line(c.Text10), line(c.Text11)}},
       },
   };
@@ -169,9 +173,7 @@ void Form1::打印1Click() {
 }
 
 // Closes this window only; the flat wire and About windows stay open.
-void Form1::退出1Click() {
-  Close();
-}
+void Form1::退出1Click() { Close(); }
 
 void Form1::BxClick() {
   toolkit::Beep();

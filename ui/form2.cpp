@@ -22,8 +22,7 @@ namespace {
 using toolkit::ControlKind;
 
 constexpr toolkit::WindowLayout kForm2{
-    "Form2", "关于", ":/veltrane/form2.png", ":/veltrane/form2-64.png",
-    {7440, 1665, 4290, 3090}};
+    "Form2", "关于", ":/veltrane/form2.png", ":/veltrane/form2-64.png", {7440, 1665, 4290, 3090}};
 
 using C = Form2::Controls;
 using Row = toolkit::ControlRow<C>;
@@ -33,6 +32,7 @@ using Row = toolkit::ControlRow<C>;
 // carry their prefixes; the maker's values are put after them as the window
 // is built.
 constexpr std::array kControls = {
+    // clang-format off
     //  name        member        kind                     caption                     left  top   width height tab
     Row{"Label2",   {},           ControlKind::Label,      "程序名称：Veltrane软件",   {120,  120,  4095, 255},  1},
     Row{"Label7",   {},           ControlKind::Label,      "说明：本软件作查询和计算", {120,  480,  4095, 255},  2},
@@ -42,6 +42,7 @@ constexpr std::array kControls = {
     Row{"Label5",   &C::Label5,   ControlKind::Label,      "E-mail：",                 {120,  1920, 2655, 255},  6},
     Row{"Label6",   &C::Label6,   ControlKind::Label,      "公司：",                   {120,  2280, 4095, 375},  7},
     Row{"Command1", &C::Command1, ControlKind::PushButton, "确  定",                   {1560, 2640, 975,  375},  0},
+    // clang-format on
 };
 
 // The contact lines in reading order: which value follows which label's
@@ -53,10 +54,12 @@ struct ContactLineRow {
   const Row* place;
 };
 constexpr std::array kContactLines = {
+    // clang-format off
     ContactLineRow{&C::Label4, &MakerContacts::qq, &kControls[3]},
     ContactLineRow{&C::Label8, &MakerContacts::telephone, &kControls[4]},
     ContactLineRow{&C::Label5, &MakerContacts::email, &kControls[5]},
     ContactLineRow{&C::Label6, &MakerContacts::company, &kControls[6]},
+    // clang-format on
 };
 static_assert(std::string_view(kContactLines[0].place->name) == "Label4" &&
               std::string_view(kContactLines[1].place->name) == "Label8" &&
@@ -129,8 +132,6 @@ void Form2::ShowContactLines() {
   }
 }
 
-void Form2::Command1Click() {
-  Close();
-}
+void Form2::Command1Click() { Close(); }
 
 }  // namespace veltrane

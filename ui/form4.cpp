@@ -26,8 +26,7 @@ using toolkit::FontLayout;
 using toolkit::kSong105;
 
 constexpr toolkit::WindowLayout kForm4{
-    "Form4", "扁线规表", ":/veltrane/form4.png", ":/veltrane/form4-64.png",
-    {4980, 4095, 4650, 2685}};
+    "Form4", "扁线规表", ":/veltrane/form4.png", ":/veltrane/form4-64.png", {4980, 4095, 4650, 2685}};
 
 constexpr FontLayout kFangSong12{"仿宋_GB2312", 12};
 constexpr FontLayout kSong75{"宋体", 7.5};
@@ -44,6 +43,7 @@ using Row = toolkit::ControlRow<C>;
 // the "×" between them): their names say what the prompts "请选择a" and
 // "请选择b" ask for.
 constexpr std::array kControls = {
+    // clang-format off
     //  name        member        kind                     caption              left   top   width height tab label / font
     Row{"Command1", &C::Command1, ControlKind::PushButton, "确  定",             {1680, 2280, 975,  255},  19},
     Row{"Combo1",   &C::Combo1,   ControlKind::ComboBox,   "请选择b",            {1560, 600,  975,  300},  6,  {nullptr, "导线宽度b"}},
@@ -65,13 +65,13 @@ constexpr std::array kControls = {
     Row{"Label10",  {},           ControlKind::Label,      "m",                  {1800, 1320, 255,  255},  9,  {}, kSong12},
     Row{"Label11",  {},           ControlKind::Label,      "Ω",                  {3960, 1920, 255,  255},  8},
     Row{"Label12",  {},           ControlKind::Label,      "线材选择",           {120,  1800, 735,  255},  7},
+    // clang-format on
 };
 
 }  // namespace
 
 Form4::Form4()
-    : Window(kForm4),
-      fields_([this](Field field, const std::string& text) { ShowWritten(field, text); }) {}
+    : Window(kForm4), fields_([this](Field field, const std::string& text) { ShowWritten(field, text); }) {}
 
 void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
   toolkit::CreateControlsOrDie(kForm4.name, client, controls_, kControls);
@@ -89,16 +89,13 @@ void Form4::Build(QMainWindow& /*form*/, QWidget& client) {
   toolkit::OnClick(controls_.Combo1, [this] { Combo1Click(); });
   toolkit::OnClick(controls_.Combo3, [this] { Combo3Click(); });
   for (const Field field : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
-    toolkit::OnEdit(Widget(field),
-                    [this, field](std::string text) { FieldEdited(field, std::move(text)); });
+    toolkit::OnEdit(Widget(field), [this, field](std::string text) { FieldEdited(field, std::move(text)); });
   }
   toolkit::OnClick(controls_.Command1, [this] { Command1Click(); });
 }
 
 // The combo boxes show "铜线" again; rho follows. No field is written.
-void Form4::Load() {
-  fields_.Load();
-}
+void Form4::Load() { fields_.Load(); }
 
 void Form4::Combo2Click() {
   fields_.flatWire().SelectThickness(toolkit::GetText(controls_.Combo2));
@@ -115,18 +112,14 @@ void Form4::Combo3Click() {
   ShowUnreadableMarks();
 }
 
-void Form4::Command1Click() {
-  Close();
-}
+void Form4::Command1Click() { Close(); }
 
 void Form4::FieldEdited(Field field, std::string text) {
   fields_.Edited(field, std::move(text));
   ShowUnreadableMarks();
 }
 
-void Form4::ShowWritten(Field field, const std::string& text) {
-  toolkit::SetText(Widget(field), text);
-}
+void Form4::ShowWritten(Field field, const std::string& text) { toolkit::SetText(Widget(field), text); }
 
 // A field keeps a text that cannot be read, such as "-" or "." while a number
 // is being typed; until a readable text follows it is marked, as the figures

@@ -11,9 +11,7 @@ namespace veltrane {
 
 namespace {
 
-std::size_t Index(Form4Fields::Field field) {
-  return static_cast<std::size_t>(field);
-}
+std::size_t Index(Form4Fields::Field field) { return static_cast<std::size_t>(field); }
 
 // The number a length or cross-section text stands for: none for an empty
 // text, nor for one that is no number yet ("-", "." while typing) or none
@@ -40,9 +38,7 @@ void Form4Fields::Edited(Field field, std::string text) {
   Change(field);
 }
 
-const std::string& Form4Fields::text(Field field) const {
-  return texts_[Index(field)];
-}
+const std::string& Form4Fields::text(Field field) const { return texts_[Index(field)]; }
 
 bool Form4Fields::Unreadable(Field field) const {
   const std::string& shown = text(field);
@@ -62,17 +58,11 @@ std::optional<float> Form4Fields::KeptValue(Field field) const {
   return std::nullopt;
 }
 
-void Form4Fields::SetAreaText(const std::string& text) {
-  Write(Field::Text1, text);
-}
+void Form4Fields::SetAreaText(const std::string& text) { Write(Field::Text1, text); }
 
-void Form4Fields::SetWeightText(const std::string& text) {
-  Write(Field::Text3, text);
-}
+void Form4Fields::SetWeightText(const std::string& text) { Write(Field::Text3, text); }
 
-void Form4Fields::SetResistanceText(const std::string& text) {
-  Write(Field::Text4, text);
-}
+void Form4Fields::SetResistanceText(const std::string& text) { Write(Field::Text4, text); }
 
 void Form4Fields::Write(Field field, const std::string& text) {
   std::string& shown = texts_[Index(field)];

@@ -75,17 +75,17 @@ struct SheetMeasures {
   double dotsPerMmAcross;
   double dotsPerMmDown;
 
-  double marginLeft;   // inner edges of the margins
+  double marginLeft;  // inner edges of the margins
   double marginRight;
   double marginTop;
   double marginBottom;
-  double rowsTop;       // below every page's heading
-  double rowsBottom;    // above every page's number
+  double rowsTop;     // below every page's heading
+  double rowsBottom;  // above every page's number
   double labelLeft;
   double boxLeft;
   double boxWidth;
-  double textLeftInBox;   // from a box's left edge to its text
-  double textWidthInBox;  // the room for text across a box
+  double textLeftInBox;    // from a box's left edge to its text
+  double textWidthInBox;   // the room for text across a box
   double textLineSpacing;  // from one line of a box's text to the next
   double oneLineBoxHeight;
   double baselineInBox;       // from a box's top to its first line's baseline, which its label shares
@@ -159,7 +159,9 @@ std::vector<QString> BreakIntoLines(const QString& text, const QFontMetricsF& me
     // A cluster wider than a whole line: its code points one by one.
     for (qsizetype at = 0; at < character.size();) {
       const qsizetype length =
-          character[at].isHighSurrogate() && at + 1 < character.size() && character[at + 1].isLowSurrogate() ? 2 : 1;
+          character[at].isHighSurrogate() && at + 1 < character.size() && character[at + 1].isLowSurrogate()
+              ? 2
+              : 1;
       add(character.mid(at, length));
       at += length;
     }
@@ -197,9 +199,7 @@ struct SheetLayout {
   std::vector<SheetPage> pages;
 };
 
-QString ContinuedTitle(const QString& title) {
-  return title + QStringLiteral("（续）");
-}
+QString ContinuedTitle(const QString& title) { return title + QStringLiteral("（续）"); }
 
 // Fills pages from the top down, one box after the other.
 class SheetPaginator {
@@ -259,10 +259,11 @@ class SheetPaginator {
       // that fewer lines than are kept together go on to the next page.
       const std::size_t left = textLines.size() - next;
       const std::size_t fit = measures_.LinesThatFit(RoomLeft());
-      const std::size_t count = left <= fit ? left : std::max<std::size_t>(1, std::min(fit, left - kLinesKeptTogether));
-      std::vector<QString> piece(std::make_move_iterator(textLines.begin() + static_cast<std::ptrdiff_t>(next)),
-                                 std::make_move_iterator(textLines.begin() +
-                                                         static_cast<std::ptrdiff_t>(next + count)));
+      const std::size_t count =
+          left <= fit ? left : std::max<std::size_t>(1, std::min(fit, left - kLinesKeptTogether));
+      std::vector<QString> piece(
+          std::make_move_iterator(textLines.begin() + static_cast<std::ptrdiff_t>(next)),
+          std::make_move_iterator(textLines.begin() + static_cast<std::ptrdiff_t>(next + count)));
       pages_.back().boxes.push_back({label, std::move(piece), top_});
       ++boxesOnPage_;
       top_ += measures_.BoxHeight(count);
@@ -372,9 +373,8 @@ toolkit::LaidOutPages LayOutCalculationSheet(const CalculationSheet& sheet, cons
   }
   layout->pages = paginator.TakePages();
   const int count = static_cast<int>(layout->pages.size());
-  return {count, [layout = std::shared_ptr<const SheetLayout>(std::move(layout))](QPainter& painter, int index) {
-            DrawSheetPage(*layout, index, painter);
-          }};
+  return {count, [layout = std::shared_ptr<const SheetLayout>(std::move(layout))](
+                     QPainter& painter, int index) { DrawSheetPage(*layout, index, painter); }};
 }
 
 bool DrawCalculationSheet(const CalculationSheet& sheet, QPagedPaintDevice& device) {

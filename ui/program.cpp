@@ -7,8 +7,6 @@
 
 namespace veltrane {
 
-void StartProgram() {
-  toolkit::ShowWindow<Form1>();
-}
+void StartProgram() { toolkit::ShowWindow<Form1>(); }
 
 }  // namespace veltrane

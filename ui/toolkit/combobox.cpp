@@ -52,8 +52,7 @@ class NoEntryUntilPicked : public QObject {
         }
         return false;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -64,9 +63,7 @@ class NoEntryUntilPicked : public QObject {
 
 }  // namespace
 
-void OpenListWithNoEntryUntilPicked(QComboBox& comboBox) {
-  new NoEntryUntilPicked(comboBox);
-}
+void OpenListWithNoEntryUntilPicked(QComboBox& comboBox) { new NoEntryUntilPicked(comboBox); }
 
 // ---- Compact combo boxes -------------------------------------------------
 
@@ -78,8 +75,8 @@ class CompactComboProxy : public QProxyStyle {
   // application's style, so the application's style object is left alone.
   CompactComboProxy() = default;
 
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl subControl, const QWidget* widget) const override {
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                       const QWidget* widget) const override {
     const QRect base = QProxyStyle::subControlRect(control, option, subControl, widget);
     if (control != CC_ComboBox || option == nullptr) {
       return base;
@@ -87,13 +84,12 @@ class CompactComboProxy : public QProxyStyle {
     // Worked out left to right, then mirrored for a right-to-left box.
     const QRect box = option->rect;
     const int frame = std::max(1, pixelMetric(PM_ComboBoxFrameWidth, option, widget));
-    const QRect baseArrow = logical(option, QProxyStyle::subControlRect(
-                                                control, option, SC_ComboBoxArrow, widget));
-    QRect arrow(box.right() - frame - kCompactComboArrowPixels + 1, baseArrow.top(),
-                kCompactComboArrowPixels, baseArrow.height());
+    const QRect baseArrow =
+        logical(option, QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget));
+    QRect arrow(box.right() - frame - kCompactComboArrowPixels + 1, baseArrow.top(), kCompactComboArrowPixels,
+                baseArrow.height());
     switch (subControl) {
-      case SC_ComboBoxArrow:
-        return QStyle::visualRect(option->direction, box, arrow);
+      case SC_ComboBoxArrow: return QStyle::visualRect(option->direction, box, arrow);
       case SC_ComboBoxEditField: {
         // From just inside the frame to the button; the style draws the
         // line between edit part and button on the button's first column
@@ -103,8 +99,7 @@ class CompactComboProxy : public QProxyStyle {
                          QPoint(arrow.left() - 2, baseEdit.bottom()));
         return QStyle::visualRect(option->direction, box, edit);
       }
-      default:
-        return base;
+      default: return base;
     }
   }
 

@@ -175,8 +175,7 @@ class ButtonFocusShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show &&
-        qobject_cast<QPushButton*>(window->focusWidget()) != nullptr) {
+    if (event->type() == QEvent::Show && qobject_cast<QPushButton*>(window->focusWidget()) != nullptr) {
       window->setAttribute(Qt::WA_KeyboardFocusChange);
     }
     return false;
@@ -237,8 +236,7 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
     case ControlKind::PushButton: {
       return new PushButton(caption, &client);
     }
-    case ControlKind::PictureBox:
-      return new PictureBox(&client, caption);
+    case ControlKind::PictureBox: return new PictureBox(&client, caption);
     case ControlKind::StatusBar: {
       auto* statusBar = new QStatusBar(&client);
       new BottomEdgeAnchor(client, *statusBar);

@@ -140,8 +140,7 @@ class ControlsMaker {
 
   QWidget* MakeControl(const ControlParts& row);
   // `opensMenu`: some item of the table has this one as its parent.
-  QAction* MakeMenuItem(const char* name, const char* caption, const char* parent,
-                        bool opensMenu);
+  QAction* MakeMenuItem(const char* name, const char* caption, const char* parent, bool opensMenu);
   void Fault(const char* name, const std::string& what);
 
   // Stands each label beside its field, orders the focus chain, gives the
@@ -171,14 +170,13 @@ struct PointerTarget<QPointer<Widget>> {
 
 // Sets `member` of `members` to `control` when the member can hold it.
 template <class Members, class Member>
-void Hold(Members& members, Member member, QObject* control, const char* name,
-          ControlsMaker& maker) {
+void Hold(Members& members, Member member, QObject* control, const char* name, ControlsMaker& maker) {
   using Widget = typename PointerTarget<std::remove_cvref_t<decltype(members.*member)>>::type;
   if (auto* held = qobject_cast<Widget*>(control)) {
     members.*member = held;
   } else {
-    maker.Fault(name, std::string("a ") + control->metaObject()->className() +
-                          ", but its member holds a " + Widget::staticMetaObject.className());
+    maker.Fault(name, std::string("a ") + control->metaObject()->className() + ", but its member holds a " +
+                          Widget::staticMetaObject.className());
   }
 }
 
@@ -197,15 +195,14 @@ void Hold(Members& members, Member member, QObject* control, const char* name,
 //   "打印1: its parent 文件2 is no menu item before it"
 // A member whose control is of another type is left null.
 template <class Members>
-std::vector<std::string> CreateControls(
-    QWidget& client, Members& members,
-    std::type_identity_t<std::span<const ControlRow<Members>>> controls,
-    std::type_identity_t<std::span<const MenuRow<Members>>> menu = {}) {
+std::vector<std::string> CreateControls(QWidget& client, Members& members,
+                                        std::type_identity_t<std::span<const ControlRow<Members>>> controls,
+                                        std::type_identity_t<std::span<const MenuRow<Members>>> menu = {}) {
   detail::ControlsMaker maker(client);
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlRow<Members>& row = controls[i];
-    QWidget* widget = maker.MakeControl({row.name, row.kind, row.caption, row.rect, row.tabIndex,
-                                         row.label, row.font, row.backColor, row.foreColor});
+    QWidget* widget = maker.MakeControl({row.name, row.kind, row.caption, row.rect, row.tabIndex, row.label,
+                                         row.font, row.backColor, row.foreColor});
     if (std::holds_alternative<std::monostate>(row.member)) {
       if (row.kind != ControlKind::Label) {
         maker.Fault(row.name, "in the window's tables, bound to no member");

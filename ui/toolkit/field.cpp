@@ -53,7 +53,8 @@ constexpr int kSideMarginPixels = 2;
 // The rectangle that clips a field's text: the style's contents rectangle
 // less the text margins (fields carry no actions, which would take more).
 QRect TextClip(const QLineEdit& field, const QStyleOptionFrame& option) {
-  return field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+  return field.style()
+      ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
       .marginsRemoved(field.textMargins());
 }
 
@@ -106,9 +107,7 @@ QPointF TextTopLeft(const QLineEdit& field, const QRect& clip, const QString& te
 
 // The room a mark takes without the focus: a digit's advance in the
 // field's font.
-qreal CutMarkWidth(const QFont& font) {
-  return QFontMetricsF(font).horizontalAdvance(u'0');
-}
+qreal CutMarkWidth(const QFont& font) { return QFontMetricsF(font).horizontalAdvance(u'0'); }
 
 // The triangle's width in device pixels: half a digit, at least 3, so that
 // its slanted sides show at 100 % (4 px wide and 7 px high in the fields'
@@ -119,9 +118,7 @@ int MarkWidthDevice(const QFont& font, qreal devicePixelRatio) {
 
 // The painter's device pixels per pixel: 2 on a screen at 200 %, or a
 // widget rendered into an image of a higher pixel ratio.
-qreal DevicePixelRatio(const QPainter& painter) {
-  return std::max(painter.deviceTransform().m11(), 0.01);
-}
+qreal DevicePixelRatio(const QPainter& painter) { return std::max(painter.deviceTransform().m11(), 0.01); }
 
 enum class Pointing { Left, Right };
 
@@ -139,9 +136,9 @@ void DrawMoreMark(QPainter& painter, const QFont& font, qreal left, qreal baseli
     // From the base, as tall as the triangle is wide twice less one, to
     // the point, one pixel high.
     const int half = pointing == Pointing::Right ? width - 1 - column : column;
-    painter.fillRect(QRectF((leftDevice + column) / ratio, (middle - half) / ratio, 1 / ratio,
-                            (2 * half + 1) / ratio),
-                     color);
+    painter.fillRect(
+        QRectF((leftDevice + column) / ratio, (middle - half) / ratio, 1 / ratio, (2 * half + 1) / ratio),
+        color);
   }
 }
 
@@ -273,9 +270,7 @@ class Field::RefusalNote : public QLabel {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        hide();
-        break;
+      case QEvent::MouseButtonPress: hide(); break;
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool modifierOnly = key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock;
@@ -291,8 +286,7 @@ class Field::RefusalNote : public QLabel {
           hide();
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -316,7 +310,8 @@ class Field::RefusalNote : public QLabel {
     const int widest = std::max(1, window->width() - 2 * kMarginPixels);
     const int width = std::min(sizeHint().width(), widest);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    const int left = std::clamp(field.left(), kMarginPixels, std::max(kMarginPixels, window->width() - kMarginPixels - width));
+    const int left = std::clamp(field.left(), kMarginPixels,
+                                std::max(kMarginPixels, window->width() - kMarginPixels - width));
     int top = field.bottom() + 3;  // two rows of pixels apart, above or below
     if (top + height > window->height() && field.top() - 2 - height >= 0) {
       top = field.top() - 2 - height;
@@ -335,9 +330,7 @@ Field::Field(Role role, QWidget* parent) : QLineEdit(parent), role_(role) {
   setValidator(new NoLongerThanTheBound(this));
 }
 
-Field::~Field() {
-  delete note_;
-}
+Field::~Field() { delete note_; }
 
 void Field::SetWarning(const QString& message) {
   if (message == warning_) {
@@ -588,8 +581,7 @@ void Field::focusInEvent(QFocusEvent* event) {
         SettleScroll(*this);
         clickTookFocus_ = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   pressedInBackground_ = false;

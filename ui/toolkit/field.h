@@ -158,7 +158,7 @@ class Field : public QLineEdit {
   int paintedRoom_ = -1;
   QFont paintedFont_;
   bool fits_ = true;
-  QString fittedFigure_;  // a figure as it fits its room; empty for a text that is no figure
+  QString fittedFigure_;       // a figure as it fits its room; empty for a text that is no figure
   ShortenedFigure shortened_;  // a text that is no figure, cut
   // The text with the focus laid out once, not at every blink of the caret.
   QString focusText_;

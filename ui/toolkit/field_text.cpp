@@ -25,15 +25,12 @@ bool IsTabOrLineEnd(char16_t unit) {
     case 0x2028:  // line separator
     case 0x2029:  // paragraph separator
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 // Whether a UTF-16 unit is the second half of a surrogate pair, as 0 or 1.
-std::uint16_t IsLowSurrogate(char16_t unit) {
-  return static_cast<char16_t>(unit - 0xDC00) < 0x400 ? 1 : 0;
-}
+std::uint16_t IsLowSurrogate(char16_t unit) { return static_cast<char16_t>(unit - 0xDC00) < 0x400 ? 1 : 0; }
 
 // How many units of `units` [1, size) continue the character before them
 // rather than start one: the low half of a surrogate pair, and with
@@ -64,18 +61,15 @@ qsizetype Characters(QStringView text, bool crLfAsOne) {
   if (text.isEmpty()) {
     return 0;
   }
-  return text.size() - IsLowSurrogate(text.utf16()[0]) - ContinuingUnits(text.utf16(), text.size(), crLfAsOne);
+  return text.size() - IsLowSurrogate(text.utf16()[0]) -
+         ContinuingUnits(text.utf16(), text.size(), crLfAsOne);
 }
 
 }  // namespace
 
-qsizetype CodePoints(QStringView text) {
-  return Characters(text, /*crLfAsOne=*/false);
-}
+qsizetype CodePoints(QStringView text) { return Characters(text, /*crLfAsOne=*/false); }
 
-qsizetype LandingLength(QStringView text) {
-  return Characters(text, /*crLfAsOne=*/true);
-}
+qsizetype LandingLength(QStringView text) { return Characters(text, /*crLfAsOne=*/true); }
 
 bool GoesPastTheBound(QStringView text, QStringView selected, qsizetype added) {
   // Most texts are far from the bound in UTF-16 units already, which are
@@ -162,9 +156,7 @@ qsizetype ExponentStart(QStringView text) {
   return start - 1;
 }
 
-bool FitsInRoom(qreal width, int room) {
-  return qRound(width) + 1 <= room;
-}
+bool FitsInRoom(qreal width, int room) { return qRound(width) + 1 <= room; }
 
 ShortenedFigure ShortenedText(const QString& text, int room, qreal markWidth,
                               const TextWidthFunction& width) {

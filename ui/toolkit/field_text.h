@@ -104,7 +104,6 @@ struct ShortenedFigure {
   QString head;
   QString tail;
   bool marked = false;
-
 };
 
 // The width in pixels of a text as the field lays it out.
@@ -123,8 +122,7 @@ using TextWidthFunction = std::function<qreal(const QString& text)>;
 //   "1.31851850665185E+297"  in 85 px -> "1.3185" mark "E+297"
 //   "-19135000.318"          in 59 px -> "-191350" mark
 //   "1.5E+297"               in  5 px -> nothing, unmarked
-ShortenedFigure ShortenedText(const QString& text, int room, qreal markWidth,
-                              const TextWidthFunction& width);
+ShortenedFigure ShortenedText(const QString& text, int room, qreal markWidth, const TextWidthFunction& width);
 
 // ---- The tooltip ------------------------------------------------------------
 

@@ -118,10 +118,8 @@ QString WriteFailure(const QString& target, int error) {
     case EDQUOT:
 #endif
       return target + QStringLiteral("没有完整写入，磁盘可能已满。");
-    case EPIPE:
-      return target + QStringLiteral("没有完整写入：读取它的程序中途关闭了。");
-    default:
-      return target + QStringLiteral("没有完整写入：") + SystemErrorText(error);
+    case EPIPE: return target + QStringLiteral("没有完整写入：读取它的程序中途关闭了。");
+    default: return target + QStringLiteral("没有完整写入：") + SystemErrorText(error);
   }
 }
 
@@ -335,8 +333,8 @@ class PrintMessage : public QMessageBox {
     const QMargins margins = label->contentsMargins();
     // Rounded up, and a pixel more: the label's text layout must not find the
     // line a fraction too wide and break its last character off.
-    const int needed = static_cast<int>(std::ceil(widest)) + 1 + margins.left() + margins.right() +
-                       2 * label->margin();
+    const int needed =
+        static_cast<int>(std::ceil(widest)) + 1 + margins.left() + margins.right() + 2 * label->margin();
     const QScreen* shown = screen();
     const int limit = shown != nullptr ? shown->availableGeometry().width() / 2 : needed;
     label->setMinimumWidth(std::min(needed, limit));
@@ -365,8 +363,8 @@ class PrintMessage : public QMessageBox {
 };
 
 // A message over `parent`, modal to it, that does not wait for its answer.
-QMessageBox* OpenMessage(QWidget& parent, const char* name, QMessageBox::Icon icon,
-                         const QString& text, const QString& reason) {
+QMessageBox* OpenMessage(QWidget& parent, const char* name, QMessageBox::Icon icon, const QString& text,
+                         const QString& reason) {
   auto* message = new PrintMessage(icon, QStringLiteral("打印"), text, QMessageBox::NoButton, &parent);
   message->setObjectName(QString::fromUtf8(name));
   message->setInformativeText(reason);
@@ -464,9 +462,9 @@ class PrintJob {
   const LaidOutPages* pages_ = nullptr;
   const std::vector<int>* sequence_ = nullptr;
   QPainter painter_;
-  std::size_t next_ = 0;     // the next page of the sequence to draw
+  std::size_t next_ = 0;  // the next page of the sequence to draw
   int pagesDrawn_ = 0;
-  int pagesWritten_ = 0;     // pages whose bytes are all in the file
+  int pagesWritten_ = 0;  // pages whose bytes are all in the file
   bool painterEnded_ = false;
   bool cancelRequested_ = false;
   bool inStep_ = false;
@@ -514,8 +512,8 @@ QString PrintJob::Run(QWidget& parent, const LaidOutPages& pages, const std::vec
   stall_.setSingleShot(true);
   stall_.setInterval(kStalledWriteSeconds * 1000);
   QObject::connect(&stall_, &QTimer::timeout, &loop_, [this] {
-    End(Outcome::Failed, Name() + QStringLiteral("没有完整写入：读取它的程序 %1 秒没有接收数据。")
-                                       .arg(kStalledWriteSeconds));
+    End(Outcome::Failed,
+        Name() + QStringLiteral("没有完整写入：读取它的程序 %1 秒没有接收数据。").arg(kStalledWriteSeconds));
   });
   steps_.start(0);
   // Also left when the program quits meanwhile: then the job stops and
@@ -558,7 +556,7 @@ void PrintJob::Step() {
     } else if (!painterEnded_) {
       painterEnded_ = true;
       if (!painter_.end() || (pdf_ == nullptr && (printer_.printerState() == QPrinter::Error ||
-                                                   printer_.printerState() == QPrinter::Aborted))) {
+                                                  printer_.printerState() == QPrinter::Aborted))) {
         End(Outcome::Failed, Name() + QStringLiteral("没有完成打印。"));
       }
     } else {
@@ -571,10 +569,10 @@ void PrintJob::Step() {
     WaitForRoom();
   }
   if (progress_ != nullptr && outcome_ == Outcome::Running) {
-    progress_->setLabelText(
-        (pdf_ != nullptr ? QStringLiteral("已写入 %1 页，共 %2 页") : QStringLiteral("已打印 %1 页，共 %2 页"))
-            .arg(PagesDone())
-            .arg(sequence_->size()));
+    progress_->setLabelText((pdf_ != nullptr ? QStringLiteral("已写入 %1 页，共 %2 页")
+                                             : QStringLiteral("已打印 %1 页，共 %2 页"))
+                                .arg(PagesDone())
+                                .arg(sequence_->size()));
     progress_->setValue(PagesDone());
   }
   inStep_ = false;
@@ -645,7 +643,8 @@ QString PrintJob::CancelledText() const {
   if (pagesWritten_ == 0) {
     return Name() + QStringLiteral("没有写入任何一页（本次共 %1 页），文件不完整。").arg(total);
   }
-  return Name() + QStringLiteral("只写入了 %1 页（本次共 %2 页），文件不完整。").arg(pagesWritten_).arg(total);
+  return Name() +
+         QStringLiteral("只写入了 %1 页（本次共 %2 页），文件不完整。").arg(pagesWritten_).arg(total);
 }
 
 // The job that runs now, if any: one job at a time.
@@ -653,7 +652,8 @@ PrintJob* runningJob = nullptr;
 
 // Asks whether to print `selected` pages of a document of `pageCount`,
 // `copies` times, and runs `print` on "打印".
-void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, int copies, std::function<void()> print) {
+void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, int copies,
+                        std::function<void()> print) {
   QString text = selected == pageCount
                      ? QStringLiteral("计算单共有 %1 页").arg(pageCount)
                      : QStringLiteral("所选范围共有 %1 页（计算单共 %2 页）").arg(selected).arg(pageCount);
@@ -721,8 +721,8 @@ void PrintAndReport(QWidget& parent, const std::shared_ptr<QPrinter>& printer, c
 // where to save it. The printer lives until the last of these dialogs goes.
 void OfferPdf(QWidget& parent, std::shared_ptr<QPrinter> printer, LayOutPages layOut) {
   QMessageBox* question =
-      OpenMessage(parent, "NoPrinterMessage", QMessageBox::Question,
-                  QStringLiteral("没有可用的打印机。"), QStringLiteral("可以把计算单保存为 PDF 文件。"));
+      OpenMessage(parent, "NoPrinterMessage", QMessageBox::Question, QStringLiteral("没有可用的打印机。"),
+                  QStringLiteral("可以把计算单保存为 PDF 文件。"));
   QPushButton* save = question->addButton(QStringLiteral("保存为 PDF…"), QMessageBox::AcceptRole);
   question->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
   QPointer<QWidget> window(&parent);
@@ -759,6 +759,7 @@ struct ErrorTextRow {
 };
 
 constexpr ErrorTextRow kErrorTexts[] = {
+    // clang-format off
     {EACCES, "没有写入这个文件的权限。"},
     {EPERM, "系统不允许写入这个文件。"},
     {ENOENT, "文件所在的文件夹不存在。"},
@@ -781,6 +782,7 @@ constexpr ErrorTextRow kErrorTexts[] = {
     {EAGAIN, "设备暂时不能接收数据。"},
     {EINTR, "写入被中断。"},
     {EEXIST, "文件已经存在。"},
+// clang-format on
 #ifdef EDQUOT
     {EDQUOT, "已超出磁盘配额。"},
 #endif
@@ -872,8 +874,6 @@ PrintDialogStandIn SetPrintDialogStandIn(PrintDialogStandIn standIn) {
   return std::exchange(StandIn(), std::move(standIn));
 }
 
-bool SetOfferPdfWithoutPrinter(bool offer) {
-  return std::exchange(offerPdfWithoutPrinter, offer);
-}
+bool SetOfferPdfWithoutPrinter(bool offer) { return std::exchange(offerPdfWithoutPrinter, offer); }
 
 }  // namespace veltrane::toolkit

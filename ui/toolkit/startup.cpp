@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace veltrane::toolkit {
 
 namespace {
@@ -33,7 +32,7 @@ struct HeldMessage {
 struct PlatformStart {
   QtMessageHandler previousHandler = nullptr;
   std::vector<HeldMessage> held;
-  QString program;       // the name the program was started by
+  QString program;        // the name the program was started by
   QStringList platforms;  // the windowing systems asked for, in the order Qt tries them
 };
 
@@ -44,9 +43,7 @@ PlatformStart* starting = nullptr;  // while StartApplication makes the applicat
 // in is not destroyed either when a lost display ends the program.
 QTranslator* installedTranslator = nullptr;
 
-QString EnvironmentValue(const char* name) {
-  return qEnvironmentVariable(name);
-}
+QString EnvironmentValue(const char* name) { return qEnvironmentVariable(name); }
 
 bool PluginMissing(const QString& platform) {
   const QString missing = QStringLiteral("Could not find the Qt platform plugin \"%1\"").arg(platform);
@@ -89,8 +86,8 @@ QString MissingDisplayLine() {
   // Xvfb gives an X display; a program asked for Wayland must be told to use it.
   const bool onlyX11 = starting->platforms == QStringList{QStringLiteral("xcb")};
   line += QStringLiteral(", or on a virtual display: ") +
-          (onlyX11 ? QString() : QStringLiteral("QT_QPA_PLATFORM=xcb ")) +
-          QStringLiteral("xvfb-run -a ") + starting->program;
+          (onlyX11 ? QString() : QStringLiteral("QT_QPA_PLATFORM=xcb ")) + QStringLiteral("xvfb-run -a ") +
+          starting->program;
 #endif
   return line;
 }
@@ -107,8 +104,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
   starting->held.push_back({type, context.category != nullptr ? context.category : "",
                             context.file != nullptr ? context.file : "",
-                            context.function != nullptr ? context.function : "", context.line,
-                            text});
+                            context.function != nullptr ? context.function : "", context.line, text});
 }
 
 // The windowing systems Qt will try, in order: QT_QPA_PLATFORM may list
@@ -188,8 +184,7 @@ QApplication StartApplication(int argc, char** argv) {
 // ---- Language ------------------------------------------------------------
 
 QStringList QtTranslationFolders() {
-  return {QStringLiteral(":/veltrane/translations"),
-          QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  return {QStringLiteral(":/veltrane/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }
 
 bool UseChineseInterface(const QStringList& folders) {
@@ -210,8 +205,6 @@ bool UseChineseInterface(const QStringList& folders) {
   return false;
 }
 
-bool UseChineseInterface() {
-  return UseChineseInterface(QtTranslationFolders());
-}
+bool UseChineseInterface() { return UseChineseInterface(QtTranslationFolders()); }
 
 }  // namespace veltrane::toolkit

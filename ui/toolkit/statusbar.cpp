@@ -23,9 +23,7 @@ Clock& ProgramClock() {
   return clock;
 }
 
-QDateTime Now() {
-  return ProgramClock()();
-}
+QDateTime Now() { return ProgramClock()(); }
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm");
@@ -44,9 +42,7 @@ class Panel : public QLabel {
   // window cuts the last panels off at its edge rather than squeezing them.
   int widthPixels() const { return widthPixels_; }
   QSize sizeHint() const override { return {widthPixels_, QLabel::sizeHint().height()}; }
-  QSize minimumSizeHint() const override {
-    return {minWidthPixels_, QLabel::minimumSizeHint().height()};
-  }
+  QSize minimumSizeHint() const override { return {minWidthPixels_, QLabel::minimumSizeHint().height()}; }
 
  private:
   int widthPixels_;
@@ -99,12 +95,8 @@ void SetPanels(QWidget& statusBar, std::span<const PanelRow> panels) {
         panel = new Panel(bar, panelRow);
         panel->setText(QString::fromUtf8(panelRow.text));
         break;
-      case PanelKind::Date:
-        panel = new ClockPanel(bar, panelRow, kDateFormat);
-        break;
-      case PanelKind::Time:
-        panel = new ClockPanel(bar, panelRow, kTimeFormat);
-        break;
+      case PanelKind::Date: panel = new ClockPanel(bar, panelRow, kDateFormat); break;
+      case PanelKind::Time: panel = new ClockPanel(bar, panelRow, kTimeFormat); break;
     }
     panel->setObjectName(QStringLiteral("Panel%1").arg(++number));
     panel->setGeometry(left, top, panel->widthPixels(), height);
@@ -112,18 +104,12 @@ void SetPanels(QWidget& statusBar, std::span<const PanelRow> panels) {
   }
 }
 
-std::string DateText() {
-  return Now().toString(kDateFormat).toStdString();
-}
+std::string DateText() { return Now().toString(kDateFormat).toStdString(); }
 
-std::string TimeText() {
-  return Now().toString(kTimeFormat).toStdString();
-}
+std::string TimeText() { return Now().toString(kTimeFormat).toStdString(); }
 
 // ---- ui/toolkit/test_hooks.h ------------------------------------------------
 
-Clock SetClock(Clock clock) {
-  return std::exchange(ProgramClock(), std::move(clock));
-}
+Clock SetClock(Clock clock) { return std::exchange(ProgramClock(), std::move(clock)); }
 
 }  // namespace veltrane::toolkit

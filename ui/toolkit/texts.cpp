@@ -15,13 +15,9 @@
 
 namespace veltrane::toolkit {
 
-std::string GetText(const QLineEdit* field) {
-  return field->text().toStdString();
-}
+std::string GetText(const QLineEdit* field) { return field->text().toStdString(); }
 
-std::string GetText(const QComboBox* comboBox) {
-  return comboBox->currentText().toStdString();
-}
+std::string GetText(const QComboBox* comboBox) { return comboBox->currentText().toStdString(); }
 
 std::string GetText(const QLabel* label) {
   return label != nullptr ? label->text().toStdString() : std::string();
@@ -44,8 +40,7 @@ void OnClick(QAction* item, std::function<void()> handler) {
 }
 
 void OnClick(QComboBox* comboBox, std::function<void()> handler) {
-  QObject::connect(comboBox, &QComboBox::activated, comboBox,
-                   [handler = std::move(handler)] { handler(); });
+  QObject::connect(comboBox, &QComboBox::activated, comboBox, [handler = std::move(handler)] { handler(); });
 }
 
 // textEdited, not textChanged: QLineEdit raises it for the user's changes

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -124,14 +124,13 @@ void EmptySlotsWithApplication() {
     return;
   }
   hooked = application;
-  QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                   [] {
-                     if (QThread::currentThread()->loopLevel() == 0) {
-                       EmptyWindowSlots();
-                     } else {
-                       (new SlotEmptier)->deleteLater();
-                     }
-                   });
+  QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+    if (QThread::currentThread()->loopLevel() == 0) {
+      EmptyWindowSlots();
+    } else {
+      (new SlotEmptier)->deleteLater();
+    }
+  });
   qAddPostRoutine([] { EmptyWindowSlots(); });
 }
 
@@ -241,9 +240,7 @@ QRect KeptOnScreen(const QRect& window) {
 
 Window::Window(const WindowLayout& windowLayout) : layout_(windowLayout) {}
 
-Window::~Window() {
-  delete form_.data();
-}
+Window::~Window() { delete form_.data(); }
 
 void Window::Show() {
   KeepDialogsOnScreen();
@@ -285,13 +282,9 @@ void Window::Close() {
   }
 }
 
-bool Window::IsLoaded() const {
-  return form_ != nullptr;
-}
+bool Window::IsLoaded() const { return form_ != nullptr; }
 
-QMainWindow* Window::form() const {
-  return form_.data();
-}
+QMainWindow* Window::form() const { return form_.data(); }
 
 namespace detail {
 void RegisterSlot(std::unique_ptr<Window> object, void (*forget)()) {
@@ -336,8 +329,6 @@ void Beep() {
 
 // ---- ui/toolkit/test_hooks.h ------------------------------------------------
 
-int BeepCount() {
-  return beepCount;
-}
+int BeepCount() { return beepCount; }
 
 }  // namespace veltrane::toolkit

@@ -20,11 +20,11 @@ namespace veltrane::toolkit {
 // A window's own row: its name, caption, icons and where its client area
 // stands on the screen.
 struct WindowLayout {
-  const char* name;       // objectName of the window
+  const char* name;  // objectName of the window
   const char* caption;
-  const char* icon;       // resource paths of the 32 and 64 pixel icons
+  const char* icon;  // resource paths of the 32 and 64 pixel icons
   const char* largeIcon;
-  TwipsRect clientArea;   // on the screen
+  TwipsRect clientArea;  // on the screen
 };
 
 // Where a window opens: at `window` (in pixels, the client area with its menu
