@@ -54,6 +54,10 @@
 namespace veltrane {
 namespace {
 
+#ifdef Q_OS_UNIX
+using testkit::HangGuard;
+#endif
+
 using testkit::Click;
 using testkit::Control;
 using testkit::Digits;
@@ -538,36 +542,6 @@ TEST_F(PrintItemTest, MoreThanTwentyPagesAskFirst) {
 }
 
 #ifdef Q_OS_UNIX
-// Ends the test program, failing, when it is still alive `limit` from now:
-// a print that waits for good would otherwise hang the whole run.
-class HangGuard {
- public:
-  HangGuard(std::chrono::seconds limit, std::string what)
-      : thread_([this, limit, what = std::move(what)] {
-          std::unique_lock lock(mutex_);
-          if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
-            std::cerr << "HUNG: " << what << " did not end within " << limit.count() << " s" << std::endl;
-            std::_Exit(EXIT_FAILURE);
-          }
-        }) {}
-  ~HangGuard() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
 // While it lives, SIGPIPE does what it does by default: it ends the program.
 class DefaultSigpipe {
  public:

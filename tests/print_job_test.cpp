@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/print_test_support.h"
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/program.h"
@@ -49,6 +50,10 @@
 
 namespace veltrane {
 namespace {
+
+#ifdef Q_OS_UNIX
+using testkit::HangGuard;
+#endif
 
 using namespace std::chrono_literals;
 
@@ -96,14 +101,6 @@ toolkit::LayOutPages NoisePages(int count) {
     return toolkit::LaidOutPages{
         count, [noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), *noise); }};
   };
-}
-
-int PdfPageCount(const QString& pdf) {
-  QProcess process;
-  process.start("pdfinfo", {pdf});
-  EXPECT_TRUE(process.waitForFinished()) << "pdfinfo (from poppler-utils) did not run";
-  static const QRegularExpression pages(R"(Pages:\s+(\d+))");
-  return pages.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).toInt();
 }
 
 class PrintJobTest : public testkit::ProgramTest {
@@ -191,7 +188,7 @@ TEST_F(PrintJobTest, TheQuestionBeforeManyPagesCountsEveryCopy) {
     if (row.printed == 0) {
       EXPECT_FALSE(QFile::exists(pdf));
     } else {
-      EXPECT_EQ(PdfPageCount(pdf), row.printed);
+      EXPECT_EQ(testkit::PageCount(pdf), row.printed);
     }
     EXPECT_EQ(Message("PrintFailedMessage"), nullptr);
     EXPECT_EQ(Message("PrintCancelledMessage"), nullptr);
@@ -266,36 +263,6 @@ TEST_F(PrintJobTest, AWriteFailureGivesItsReasonInChinese) {
 
 #ifdef Q_OS_UNIX
 // ---- A pipe's reader --------------------------------------------------------
-
-// Ends the test program, failing, when it is still alive `limit` from now:
-// a print that waits for good would otherwise hang the whole run.
-class HangGuard {
- public:
-  HangGuard(std::chrono::seconds limit, std::string what)
-      : thread_([this, limit, what = std::move(what)] {
-          std::unique_lock lock(mutex_);
-          if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
-            std::cerr << "HUNG: " << what << " did not end within " << limit.count() << " s" << std::endl;
-            std::_Exit(EXIT_FAILURE);
-          }
-        }) {}
-  ~HangGuard() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 // A program that reads a named pipe slowly, on a thread of its own: `chunk`
 // bytes at a time with a pause between, until the writer closes the pipe.

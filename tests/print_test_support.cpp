@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -168,6 +172,24 @@ std::string Digits(int count) {
     text += static_cast<char>('0' + i % 10);
   }
   return text;
+}
+
+HangGuard::HangGuard(std::chrono::seconds limit, std::string what)
+    : thread_([this, limit, what = std::move(what)] {
+        std::unique_lock lock(mutex_);
+        if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
+          std::cerr << "HUNG: " << what << " did not end within " << limit.count() << " s" << std::endl;
+          std::_Exit(EXIT_FAILURE);
+        }
+      }) {}
+
+HangGuard::~HangGuard() {
+  {
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  ended_.notify_all();
+  thread_.join();
 }
 
 }  // namespace veltrane::testkit

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/printsheet.h"
@@ -29,5 +33,21 @@ void ExpectPageShows(const QString& pdf, const CalculationSheet& sheet);
 
 // A text of `count` digits, 0123456789 over and over.
 std::string Digits(int count);
+
+// Ends the test program, failing, when it is still alive `limit` from now:
+// a print that waits for good would otherwise hang the whole run.
+class HangGuard {
+ public:
+  HangGuard(std::chrono::seconds limit, std::string what);
+  ~HangGuard();
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 }  // namespace veltrane::testkit
