@@ -181,6 +181,7 @@ TEST_F(PrintJobTest, TheQuestionBeforeManyPagesCountsEveryCopy) {
       for (QAbstractButton* button : question->buttons()) {
         if (button->text() == QString::fromUtf8(answer)) {
           QTest::mouseClick(button, Qt::LeftButton);
+          break;
         }
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -666,10 +666,16 @@ void AskBeforeManyPages(QWidget& parent, int selected, int pageCount, int copies
   QPushButton* no = question->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
   question->setDefaultButton(no);
   question->setEscapeButton(no);
+  // The job runs inside this handler, in an event loop of its own, while
+  // the box's done() waits to return; Qt 6.7 and later would delete a box
+  // closed with WA_DeleteOnClose in that loop, under done()'s feet. So the
+  // box goes once the job has ended.
+  question->setAttribute(Qt::WA_DeleteOnClose, false);
   QObject::connect(question, &QMessageBox::finished, question, [question, yes, print = std::move(print)] {
     if (question->clickedButton() == yes) {
       print();
     }
+    question->deleteLater();
   });
   question->open();
 }
@@ -738,14 +744,17 @@ void OfferPdf(QWidget& parent, std::shared_ptr<QPrinter> printer, LayOutPages la
     saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog->setDefaultSuffix(QStringLiteral("pdf"));
     saveDialog->setWindowModality(Qt::WindowModal);
-    saveDialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(saveDialog, &QFileDialog::fileSelected, saveDialog,
-                     [window, printer, layOut](const QString& file) {
-                       printer->setOutputFormat(QPrinter::PdfFormat);
-                       printer->setOutputFileName(file);
-                       if (window != nullptr) {
+    // Once the dialog has closed, the job runs in its handler; the dialog
+    // goes after it (see AskBeforeManyPages).
+    QObject::connect(saveDialog, &QDialog::finished, saveDialog,
+                     [saveDialog, window, printer, layOut](int result) {
+                       const QStringList files = saveDialog->selectedFiles();
+                       if (result == QDialog::Accepted && !files.isEmpty() && window != nullptr) {
+                         printer->setOutputFormat(QPrinter::PdfFormat);
+                         printer->setOutputFileName(files.front());
                          PrintAndReport(*window, printer, layOut);
                        }
+                       saveDialog->deleteLater();
                      });
     saveDialog->open();
   });
@@ -856,15 +865,18 @@ void Print(QWidget& parent, std::string_view jobName, LayOutPages layOut) {
   // waiting, which on a named pipe that no program reads freezes every
   // window for good. A PDF file is chosen in the program's own save dialog
   // (OfferPdf), and opened without waiting.
+  // The job runs in the handler of the dialog's answer, inside its done();
+  // the dialog goes once the job has ended (see AskBeforeManyPages).
   auto* dialog = new QPrintDialog(printer.get(), &parent);
   dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QDialog::finished, dialog,
-                   [window = QPointer<QWidget>(&parent), printer, layOut = std::move(layOut)](int result) {
-                     if (result == QDialog::Accepted && window != nullptr) {
-                       PrintAndReport(*window, printer, layOut);
-                     }
-                   });
+  QObject::connect(
+      dialog, &QDialog::finished, dialog,
+      [dialog, window = QPointer<QWidget>(&parent), printer, layOut = std::move(layOut)](int result) {
+        if (result == QDialog::Accepted && window != nullptr) {
+          PrintAndReport(*window, printer, layOut);
+        }
+        dialog->deleteLater();
+      });
   dialog->open();
 }
 
