@@ -81,6 +81,15 @@ root=$(cat "$work/out")
 run "$script" path || fail "a made root failed: $(cat "$work/err")"
 grep -q '^mmdebstrap' "$work/calls" && fail "a stamped root was made again"
 
+# ---- A checkout removed and made again at the same place (a new clone) is
+# what the root shows next time, not the removed one its old bind held.
+mv "$work/checkout" "$work/checkout.old"
+cp -a "$work/checkout.old" "$work/checkout"
+rm -rf "$work/checkout.old"
+echo new >"$work/checkout/new-clone"
+run "$script" path || fail "a root over a new clone failed: $(cat "$work/err")"
+[ -f "$root$work/checkout/new-clone" ] || fail "the root still shows the removed checkout"
+
 # ---- Removal refuses while a mount cannot be let go of, and removes nothing.
 stub umount 'exit 0'
 if run "$script" remove; then fail "removing a root with mounts left under it passed"; fi
