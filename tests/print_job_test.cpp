@@ -87,6 +87,7 @@ toolkit::LayOutPages NumberedPages(int count) {
   };
 }
 
+#ifdef Q_OS_UNIX
 // A document of `count` pages of noise that no compression makes small: each
 // far more than a pipe holds.
 toolkit::LayOutPages NoisePages(int count) {
@@ -102,6 +103,7 @@ toolkit::LayOutPages NoisePages(int count) {
         count, [noise](QPainter& painter, int) { painter.drawImage(QPointF(0, 0), *noise); }};
   };
 }
+#endif
 
 class PrintJobTest : public testkit::ProgramTest {
  protected:
