@@ -169,7 +169,9 @@ TEST_F(WindowsOnScreenTest, EveryDialogKeepsWithinTheScreen) {
   small.show();
   EXPECT_EQ(small.geometry(), QRect(area.x() + 20, area.y() + 30, area.width() / 4, area.height() / 4));
 
+#ifndef Q_OS_WIN
   // Qt's own print dialog, grown past the area as with its options shown.
+  // (Windows' print dialog is the system's own, which places itself.)
   QPrinter printer;
   const auto print = std::make_unique<QPrintDialog>(&printer, parent);
   print->show();
@@ -177,6 +179,7 @@ TEST_F(WindowsOnScreenTest, EveryDialogKeepsWithinTheScreen) {
   print->resize(print->width(), 2 * area.height());
   EXPECT_TRUE(WithinTheArea(*print));
   print->reject();
+#endif
 }
 
 }  // namespace
