@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "ui/program.h"
+#include "ui/toolkit/combobox.h"
 #include "ui/toolkit/startup.h"
 #include "ui/toolkit/window.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   // Before the first window: Qt's texts in Chinese and "." as the decimal
   // point whatever the locale; without Qt's translations it runs in English.
   veltrane::toolkit::UseChineseInterface();
+  veltrane::toolkit::PrepareListHighlights();
   veltrane::StartProgram();
   return application.exec();
 }

@@ -5,11 +5,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QHoverEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComplex>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -64,6 +71,95 @@ class NoEntryUntilPicked : public QObject {
 }  // namespace
 
 void OpenListWithNoEntryUntilPicked(QComboBox& comboBox) { new NoEntryUntilPicked(comboBox); }
+
+namespace {
+
+// Watches the window a box shows its list in, which is hidden once the list
+// has closed.
+class ListPopupWatch : public QObject {
+ public:
+  // A child of the list's window, which the box made and deletes.
+  explicit ListPopupWatch(QComboBox& comboBox, QWidget& popup) : QObject(&popup), comboBox_(comboBox) {
+    popup.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      // After Qt has finished closing the list (the pick's signals and the
+      // focus going back to the box).
+      QPointer<QComboBox> box(&comboBox_);
+      QTimer::singleShot(0, &comboBox_, [box] {
+        if (box != nullptr) {
+          ForgetPointerLeftWhileOpen(*box);
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  // While the list is open it has the pointer; a box learns that the pointer
+  // left it only from the move that takes the pointer out of the list
+  // window, which a pick by mouse does not make: the list closes under a
+  // still pointer. On Windows the box then kept its hover look (frame and
+  // arrow drawn as under the pointer) until the pointer next passed over a
+  // box, beside the field that has the focus. The box is told here that the
+  // pointer is no longer over it, as a move away would tell it.
+  static void ForgetPointerLeftWhileOpen(QComboBox& box) {
+    if (!box.testAttribute(Qt::WA_UnderMouse) || box.rect().contains(box.mapFromGlobal(QCursor::pos()))) {
+      return;
+    }
+    box.setAttribute(Qt::WA_UnderMouse, false);
+    const QPointF outside(-1, -1);
+    QHoverEvent leave(QEvent::HoverLeave, outside, QPointF(QCursor::pos()), outside);
+    QCoreApplication::sendEvent(&box, &leave);
+    box.update();
+  }
+
+  QComboBox& comboBox_;
+};
+
+}  // namespace
+
+void PrepareListHighlights() {
+#if defined(Q_OS_WIN)
+  // Qt 6.8's Windows Vista style draws a highlighted list entry with the
+  // theme of a hidden helper window, which it makes the first time it draws
+  // one on a screen and then moves out of its message-only parent onto the
+  // desktop. Under wine that activates the helper window: the
+  // program's active window loses the focus, Qt reads that as the program
+  // losing the focus and closes every open popup. Made while a list is open
+  // (its first highlighted entry), it closed the list: the first pick of a
+  // process was lost, and the click went to whatever lay under the list.
+  // Drawing a tree branch, which asks for the same theme, makes the helper of
+  // each screen now, before any window is shown; the style finds it made. On
+  // Windows this only makes it earlier. Other windowing systems (the
+  // offscreen one of the tests included) have no such window.
+  if (QGuiApplication::platformName() != QLatin1String("windows")) {
+    return;
+  }
+  QPixmap canvas(16, 16);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    QWidget onScreen;
+    onScreen.setScreen(screen);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    QStyleOption branch;
+    branch.initFrom(&onScreen);
+    branch.rect = canvas.rect();
+    branch.state |= QStyle::State_Children;
+    onScreen.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &painter, &onScreen);
+  }
+#endif
+}
+
+void KeepListPopupsInStep(QComboBox& comboBox) {
+  // view() makes the list and the window it shows in.
+  if (QWidget* popup = comboBox.view()->window(); popup != nullptr && popup != comboBox.window()) {
+    new ListPopupWatch(comboBox, *popup);
+  }
+}
 
 // ---- Compact combo boxes -------------------------------------------------
 

@@ -33,4 +33,13 @@ inline constexpr int kCompactComboArrowPixels = 13;
 // pick nothing; after a pick the list opens on that entry.
 void OpenListWithNoEntryUntilPicked(QComboBox& comboBox);
 
+// From now on the box looks at rest again once its list has closed with the
+// pointer elsewhere (a pick by mouse leaves the pointer where the list was).
+void KeepListPopupsInStep(QComboBox& comboBox);
+
+// Once, after the application is made and before its first window shows:
+// on Windows, makes what the style needs to highlight list entries, so that
+// it is not made while a list is open (see combobox.cpp). Elsewhere nothing.
+void PrepareListHighlights();
+
 }  // namespace veltrane::toolkit

@@ -231,6 +231,7 @@ QWidget* NewControl(QWidget& client, ControlKind kind, const QString& caption) {
       comboBox->setFocusPolicy(Qt::StrongFocus);
       comboBox->installEventFilter(new WheelOnlyWithFocus(comboBox));
       OpenListWithNoEntryUntilPicked(*comboBox);
+      KeepListPopupsInStep(*comboBox);
       return comboBox;
     }
     case ControlKind::PushButton: {
