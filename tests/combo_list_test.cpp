@@ -3,7 +3,9 @@
 // pick, so that Enter and Escape pick nothing.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "tests/ui_test_support.h"
 #include "ui/form1.h"
 #include "ui/form4.h"
+#include "ui/toolkit/combobox.h"
 
 namespace veltrane {
 namespace {
@@ -84,6 +87,55 @@ TEST_F(ComboListTest, AListWithNoPickOpensWithNoEntryHighlighted) {
   EXPECT_EQ(list->currentIndex().data().toString(), "1.40");
   EXPECT_GT(HighlightedPixels(list), 0);
   QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// A pick by mouse closes the list under a still pointer, over the window
+// below the box: the box must not go on looking as if under the pointer
+// beside the field that has the focus, as it did until the pointer passed
+// over a box again. It looks as it does once the pointer has truly moved
+// away from it; a box that the list closes over keeps its hover.
+TEST_F(ComboListTest, ABoxPickedByMouseLooksAtRestOnceItsListHasClosed) {
+  Form4& form4 = OpenForm4();
+  QComboBox* box = form4.controls().Combo2;
+  // On the drop-down button, at the box's right edge.
+  const QRect arrow(box->width() - toolkit::kCompactComboArrowPixels, 0, toolkit::kCompactComboArrowPixels,
+                    box->height());
+  const auto pointAt = [](QWidget* widget, QPoint at) {
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseMove(widget, at);
+  };
+  const auto openAndPick = [&](const QString& entry) {
+    pointAt(box, arrow.center());
+    ASSERT_TRUE(box->underMouse());
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    const QPoint onEntry = list->visualRect(box->model()->index(box->findText(entry), 0)).center();
+    pointAt(list->viewport(), onEntry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onEntry);
+    ASSERT_FALSE(list->isVisible());
+    QCoreApplication::processEvents();
+  };
+
+  openAndPick("1.40");
+  ASSERT_EQ(Text(box), "1.40");
+  ASSERT_FALSE(box->rect().contains(box->mapFromGlobal(QCursor::pos())));
+  EXPECT_FALSE(box->underMouse());
+  // The user clicks into the length field, where the pointer is.
+  QLineEdit* length = form4.controls().Text2;
+  const QPoint inLength(5, 5);
+  pointAt(length, inLength);
+  QTest::mouseClick(length, Qt::LeftButton, {}, inLength);
+  ASSERT_TRUE(length->hasFocus());
+  const QImage afterPick = box->grab().toImage();
+  // Over the box it shows the hover; once the pointer has left it again it
+  // looks as it did after the pick.
+  pointAt(box, arrow.center());
+  EXPECT_TRUE(box->underMouse());
+  EXPECT_NE(box->grab().toImage(), afterPick) << "the hover look is drawn";
+  pointAt(length, inLength);
+  EXPECT_FALSE(box->underMouse());
+  EXPECT_EQ(box->grab().toImage(), afterPick);
 }
 
 }  // namespace
