@@ -6,11 +6,23 @@
 // turns over repeated runs; the table shows the medians and the median of
 // the ratios within a round.
 //
-// Usage: startup_bench [--runs=N] [--warmup=N] [--log=FILE]
-//                      [--summary_out=FILE] <floor-program> <program>
+// Usage: startup_bench [--runs=N] [--warmup=N] [--log=FILE] [--goal=RATIO]
+//                      [--managed] [--summary_out=FILE] <floor-program> <program>
 // Runs on the X display named by DISPLAY (scripts/bench starts Xvfb). The
 // programs get no arguments and the caller's environment, less any
 // QT_QPA_PLATFORM, so that they use the X server.
+//
+//   --goal=RATIO  the largest median ratio to the floor that the time to the
+//                 mapped window and the resident memory may have (1.15)
+//   --managed     a window manager runs on the display (scripts/windows'
+//                 session under wine). It puts each top-level window into a
+//                 frame of its own before the window is mapped, so the root
+//                 sees only the frame mapped and destroyed; each new window is
+//                 then watched itself. Without it no window manager may run.
+//
+// A program's window is the first top-level window mapped whose _NET_WM_PID
+// is the started process: programs started through a script must exec them
+// (wine, too, runs a Windows program in the process it was started as).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -108,8 +120,8 @@ bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
 class Harness {
  public:
   // Needs the DAMAGE extension, which tells when a window is drawn into.
-  Harness(Display* display, int damageEvent, int logFd)
-      : display_(display), damageNotify_(damageEvent + XDamageNotify), logFd_(logFd) {
+  Harness(Display* display, int damageEvent, int logFd, bool managed)
+      : display_(display), damageNotify_(damageEvent + XDamageNotify), logFd_(logFd), managed_(managed) {
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
   }
@@ -139,19 +151,35 @@ class Harness {
     // Every new top-level window is watched for drawing from its creation,
     // long before the program can draw into it; the first drawing counts.
     std::map<Window, Clock::time_point> firstDrawn;
+    const auto mapped = [&](Window window, Clock::time_point when) {
+      shown = window;
+      sample = Sample{since(when), 0, StatusKiB(pid, "VmRSS"), StatusKiB(pid, "RssAnon")};
+      if (title != nullptr) *title = WindowTitle(display_, shown);
+    };
     XEvent event;
     const Clock::time_point deadline = start + kTimeout;
     while ((!sample || !firstDrawn.count(shown)) && NextEvent(display_, event, deadline)) {
       const Clock::time_point now = Clock::now();
       if (event.type == CreateNotify) {
-        XDamageCreate(display_, event.xcreatewindow.window, XDamageReportNonEmpty);
+        const Window created = event.xcreatewindow.window;
+        XDamageCreate(display_, created, XDamageReportNonEmpty);
+        if (managed_ && !event.xcreatewindow.override_redirect && shown == None) {
+          // Its map and destruction are reported to the window itself
+          // wherever the window manager has put it. The window manager maps
+          // a window only after framing it, which takes it far longer than
+          // this; a window found mapped all the same counts from now.
+          XSelectInput(display_, created, StructureNotifyMask);
+          XWindowAttributes attributes;
+          if (XGetWindowAttributes(display_, created, &attributes) != 0 && attributes.map_state != IsUnmapped &&
+              WindowPid(display_, created) == pid) {
+            mapped(created, now);
+          }
+        }
       } else if (event.type == damageNotify_) {
         firstDrawn.emplace(reinterpret_cast<XDamageNotifyEvent&>(event).drawable, now);
       } else if (event.type == MapNotify && !event.xmap.override_redirect && shown == None &&
                  WindowPid(display_, event.xmap.window) == pid) {
-        shown = event.xmap.window;
-        sample = Sample{since(now), 0, StatusKiB(pid, "VmRSS"), StatusKiB(pid, "RssAnon")};
-        if (title != nullptr) *title = WindowTitle(display_, shown);
+        mapped(event.xmap.window, now);
       }
     }
     if (sample && firstDrawn.count(shown)) {
@@ -173,6 +201,7 @@ class Harness {
   Display* display_;
   int damageNotify_;
   int logFd_;
+  bool managed_;
 };
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -182,6 +211,8 @@ int Run(int argc, char** argv) {
   int runs = 20;
   int warmup = 2;
   std::string logPath = "/dev/null";
+  double goal = 1.15;
+  bool managed = false;
   std::vector<std::string> programs;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -191,14 +222,18 @@ int Run(int argc, char** argv) {
       warmup = std::atoi(argument.c_str() + 9);
     } else if (argument.rfind("--log=", 0) == 0) {
       logPath = argument.substr(6);
+    } else if (argument.rfind("--goal=", 0) == 0) {
+      goal = std::atof(argument.c_str() + 7);
+    } else if (argument == "--managed") {
+      managed = true;
     } else {
       programs.push_back(argument);
     }
   }
-  if (programs.size() != 2 || runs < 1 || warmup < 0) {
+  if (programs.size() != 2 || runs < 1 || warmup < 0 || !(goal >= 1)) {
     std::fprintf(stderr,
-                 "usage: startup_bench [--runs=N] [--warmup=N] [--log=FILE] "
-                 "[--summary_out=FILE] <floor-program> <program>\n");
+                 "usage: startup_bench [--runs=N] [--warmup=N] [--log=FILE] [--goal=RATIO] "
+                 "[--managed] [--summary_out=FILE] <floor-program> <program>\n");
     return 2;
   }
 
@@ -219,7 +254,7 @@ int Run(int argc, char** argv) {
     std::perror(logPath.c_str());
     return 1;
   }
-  Harness harness(display, damageEvent, logFd);
+  Harness harness(display, damageEvent, logFd, managed);
 
   // Turns alternate, and so does who goes first in a round, so that neither
   // program always finds the caches just warmed by the other.
@@ -262,7 +297,7 @@ int Run(int argc, char** argv) {
 
   const std::string floor = "`" + BaseName(programs[0]) + "`";
   const std::string what = "`" + BaseName(programs[1]) + "`";
-  const Goal withinFifteenPercent = Goal::MaxRatio(1.15);
+  const Goal withinGoal = Goal::MaxRatio(goal);
   const Medians& program = medians[1];
   const Medians& bare = medians[0];
   // Runs of the same round met the same moment of the machine: their ratios
@@ -276,12 +311,12 @@ int Run(int argc, char** argv) {
       SummaryRow("start-up of " + what + " until its first window is mapped (Xvfb, median of " +
                      std::to_string(runs) + ")",
                  program.mappedNs, floor, bare.mappedNs, ratio(&Sample::mappedNs), Unit::Nanoseconds,
-                 withinFifteenPercent) +
+                 withinGoal) +
       SummaryRow("start-up of " + what + " until it first draws into that window", program.paintedNs, floor,
                  bare.paintedNs, ratio(&Sample::paintedNs), Unit::Nanoseconds, Goal::ReportOnly()) +
       SummaryRow("resident memory (VmRSS) of " + what + " when the window is mapped", program.residentKiB,
                  floor, bare.residentKiB, ratio(&Sample::residentKiB), Unit::KibiBytes,
-                 withinFifteenPercent) +
+                 withinGoal) +
       SummaryRow("of which anonymous (RssAnon), not font or library files", program.anonymousKiB, floor,
                  bare.anonymousKiB, ratio(&Sample::anonymousKiB), Unit::KibiBytes, Goal::ReportOnly());
   std::printf("\n%s%s", SummaryHeader().c_str(), rows.c_str());
