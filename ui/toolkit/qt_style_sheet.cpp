@@ -9,7 +9,7 @@
 // application's style sheet is always empty, which is what this returns.
 // Every program that links the toolkit compiles this file in itself (an
 // interface source), so the linker has the definition whatever the order
-// of the libraries. A Qt with style sheets (every Linux build) defines the
+// of the libraries; the start-up benchmark's bare window does too. A Qt with style sheets (every Linux build) defines the
 // function itself, and this file is empty.
 #include <QApplication>
 
